@@ -1,0 +1,36 @@
+#include "core/form1.h"
+
+#include <array>
+
+void Form1::Birth()
+{
+    static const std::array<const char*, 4> frames = {"b1.bmp", "b2.bmp", "b3.bmp", "L1.bmp"};
+    FrameNo = FrameNo + 1;
+    // A count left above 4 by a cut-short meal ends the hatching like the fifth step,
+    // so the pet never stays an egg.
+    if (FrameNo >= 5) {
+        shared.PetState = QStringLiteral("G");
+        FrameNo = 0;
+        Timer1.setInterval(200);
+        return;
+    }
+    loadPicture(Image1, QString::fromLatin1(frames[FrameNo - 1]));
+}
+
+void Form1::Image4_Click() { useSpareLife(Image4); }
+void Form1::Image5_Click() { useSpareLife(Image5); }
+void Form1::Image6_Click() { useSpareLife(Image6); }
+
+void Form1::useSpareLife(Element& life)
+{
+    if (Lives <= 0)
+        return;
+    Lives = Lives - 1;
+    life.visible = false;
+    I4.top = -800;
+    I5.top = -2000;
+    I6.top = -3000;
+    shared.PetState = QStringLiteral("B");
+    Timer1.setEnabled(true);
+    Timer1.setInterval(1000);
+}

@@ -1,0 +1,57 @@
+#include "core/asset_dir.h"
+#include "core/game.h"
+#include "core/picture_files.h"
+#include "ui/qt/fatal_error.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_driver.h"
+#include "ui/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// Every picture file the game will read, checked before any window opens.
+bool picturesAreReadable(const PictureStore& store)
+{
+    const QString folder = assetDirFor(QCoreApplication::applicationDirPath());
+    QStringList paths;
+    for (const QString& file : pictureFiles())
+        paths << folder + file;
+    const QStringList problems = store.problems(paths);
+    if (problems.isEmpty())
+        return true;
+    reportFatalError(QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable:\n")
+                     + problems.join(u'\n'));
+    return false;
+}
+
+void endOnPictureFailure(const QString& path, const QString& reason)
+{
+    // Reported once the failed handler has returned to the event loop.
+    QTimer::singleShot(0, [path, reason] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+        reportFatalError(QStringLiteral("Pilemo stopped: cannot show the picture %1: %2").arg(path, reason));
+        QCoreApplication::exit(1);
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QtPlatform platform;
+    Game game(platform);
+    if (!picturesAreReadable(game.store))
+        return 1;
+    QtDriver driver(game.scheduler);
+    QObject::connect(&driver, &QtDriver::failed, &endOnPictureFailure);
+    driver.dispatch([&game] { game.form1.Form_Load(); });
+    MainWindow window(game, driver);
+    window.show();
+    // The game's clocks start with the window, so a player sees the egg from its first moment.
+    driver.start();
+    return app.exec();
+}

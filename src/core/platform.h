@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// What the game asks of the system it runs on.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // The folder holding the program file, without a trailing '/' except at the root.
+    virtual QString programFolder() const = 0;
+    // Closes every window and ends the program normally.
+    virtual void quit() = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/picture.h"
+
+#include <QString>
+
+enum class ElementKind { Image, Button, Label, Slider, Shape, Line };
+
+// One named item of a window, in twips (15 twips are one pixel) from the top-left of
+// the client area. A line runs from (left, top) to (left + width, top + height).
+struct Element {
+    QString name;
+    ElementKind kind = ElementKind::Image;
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    Picture picture;
+    bool stretch = false;
+    bool visible = true;
+    QString caption;
+    bool enabled = true;
+    int tabIndex = -1;
+    int value = 0;
+    QString hint;
+};
+
+inline constexpr float TwipsPerPixel = 15;
+
+// Puts a picture into an image; an image without stretch takes the picture's natural size.
+void setPicture(Element& image, const Picture& picture);

@@ -1,0 +1,104 @@
+#include "scene.h"
+
+#include "core/picture_store.h"
+
+namespace {
+
+Picture builtIn(const QString& file)
+{
+    const QString name = QStringLiteral(":/pictures/") + file;
+    return {name, QImage(name)};
+}
+
+Element element(const QString& name, ElementKind kind, float left, float top, float width, float height)
+{
+    Element e;
+    e.name = name;
+    e.kind = kind;
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.height = height;
+    return e;
+}
+
+Element image(const QString& name, float left, float top, float width, float height,
+              bool stretch, const Picture& picture = {})
+{
+    Element e = element(name, ElementKind::Image, left, top, width, height);
+    e.stretch = stretch;
+    e.picture = picture;
+    return e;
+}
+
+Element button(const QString& name, float left, int tabIndex, const QString& caption)
+{
+    Element e = element(name, ElementKind::Button, left, 6000, 855, 375);
+    e.tabIndex = tabIndex;
+    e.caption = caption;
+    return e;
+}
+
+Element label(const QString& name, float top, int tabIndex, const QString& caption)
+{
+    Element e = element(name, ElementKind::Label, 5280, top, 2775, 255);
+    e.tabIndex = tabIndex;
+    e.caption = caption;
+    return e;
+}
+
+Element slider(const QString& name, float top, float height, int tabIndex, const QString& hint)
+{
+    Element e = element(name, ElementKind::Slider, 5280, top, 2775, height);
+    e.tabIndex = tabIndex;
+    e.hint = hint;
+    e.value = 100; // the gauges' start value, shown until the first vitals tick
+    return e;
+}
+
+// The robot's design picture shares the walking robot's art, silver made see-through.
+Picture robotDesignPicture()
+{
+    Picture picture = builtIn(QStringLiteral("robot.xpm"));
+    picture.image = withTransparentKey(picture.image, qRgb(192, 192, 192));
+    return picture;
+}
+
+} // namespace
+
+std::vector<Element> mainWindowElements()
+{
+    const Picture tree = builtIn(QStringLiteral("fir_tree.xpm"));
+    return {
+        slider(QStringLiteral("Slider2"), 2280, 615, 9, QStringLiteral("sitost")),
+        slider(QStringLiteral("Slider1"), 1200, 630, 8, QStringLiteral("bodrost")),
+        button(QStringLiteral("B_med"), 5880, 7, QStringLiteral("Лечить")),
+        button(QStringLiteral("B_food"), 4920, 5, QStringLiteral("Кормить")),
+        button(QStringLiteral("B_robot"), 3960, 4, QStringLiteral("Робот")),
+        button(QStringLiteral("B_play"), 3000, 3, QStringLiteral("Играть")),
+        button(QStringLiteral("B_Go"), 2040, 2, QStringLiteral("Ходить")),
+        button(QStringLiteral("Command1"), 7200, 6, QStringLiteral("Выход")),
+        button(QStringLiteral("B_Sleep"), 1080, 1, QStringLiteral("Спать")),
+        button(QStringLiteral("B_death"), 120, 0, QStringLiteral("Умереть")),
+        label(QStringLiteral("Label2"), 960, 11, QStringLiteral("Бодрость")),
+        label(QStringLiteral("Label1"), 2040, 10, QStringLiteral("Сытость")),
+        image(QStringLiteral("I6"), 1000, -1200, 480, 480, false, builtIn(QStringLiteral("target.xpm"))),
+        image(QStringLiteral("Image5"), 6840, 3240, 480, 480, false, builtIn(QStringLiteral("life_step.xpm"))),
+        image(QStringLiteral("Image4"), 6240, 3240, 480, 480, false, builtIn(QStringLiteral("life_standing.xpm"))),
+        image(QStringLiteral("Image6"), 7440, 3240, 480, 480, false, builtIn(QStringLiteral("life_smiling.xpm"))),
+        element(QStringLiteral("Shape1"), ElementKind::Shape, 6120, 3120, 1935, 735),
+        image(QStringLiteral("I5"), 3000, -500, 480, 480, false, builtIn(QStringLiteral("padlock.xpm"))),
+        image(QStringLiteral("Im_sun"), 4320, 600, 480, 480, false, builtIn(QStringLiteral("sun.xpm"))),
+        image(QStringLiteral("Im_robot"), -500, 5160, 480, 480, false, robotDesignPicture()),
+        image(QStringLiteral("I4"), 3480, -600, 480, 480, false, builtIn(QStringLiteral("clock.xpm"))),
+        [] {
+            Element food = image(QStringLiteral("Im_food"), 2880, 5160, 600, 520, false);
+            food.visible = false;
+            return food;
+        }(),
+        image(QStringLiteral("Image3"), 120, 4200, 1335, 1470, true, tree),
+        image(QStringLiteral("Image2"), 5880, 4200, 1215, 1470, true, tree),
+        element(QStringLiteral("Line1"), ElementKind::Line, 6960, 5760, -6840, 0),
+        image(QStringLiteral("Image1"), 3840, 5160, 480, 480, false, builtIn(QStringLiteral("egg.xpm"))),
+    };
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Reports an error that ends the game: one line on standard error and, when a person
+// can see the display, a message box. A headless run never waits on a dialog.
+void reportFatalError(const QString& message);

@@ -1,0 +1,151 @@
+#include "main_window.h"
+
+#include "qt_driver.h"
+#include "stage_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace {
+
+const QSize ClientSize(547, 455);
+
+// The key codes the game's key handler knows the arrow keys by.
+qint16 gameKeyCode(int qtKey)
+{
+    return qtKey == Qt::Key_Left ? 37 : 39;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Game& game, QtDriver& driver)
+    : game_(game), driver_(driver), stage_(new StageView(game.scene, this))
+{
+    setWindowTitle(QStringLiteral("Pilemo"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.xpm")));
+    setFixedSize(ClientSize);
+    stage_->setGeometry(rect());
+    connect(stage_, &StageView::imageClicked, this, &MainWindow::onImageClicked);
+    connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
+    createWidgets();
+    qApp->installEventFilter(this);
+    sync();
+}
+
+void MainWindow::createWidgets()
+{
+    std::vector<const Element*> byTabIndex;
+    for (const Element& e : game_.scene.elements()) {
+        if (e.tabIndex >= 0)
+            byTabIndex.push_back(&e);
+    }
+    std::sort(byTabIndex.begin(), byTabIndex.end(),
+              [](const Element* a, const Element* b) { return a->tabIndex < b->tabIndex; });
+    QWidget* previous = nullptr;
+    for (const Element* e : byTabIndex) {
+        QWidget* widget = createWidget(*e);
+        widget->setGeometry(pixelRect(*e));
+        if (previous && widget->focusPolicy() != Qt::NoFocus)
+            setTabOrder(previous, widget);
+        if (widget->focusPolicy() != Qt::NoFocus)
+            previous = widget;
+    }
+    buttons_.at(QStringLiteral("B_death"))->setFocus();
+}
+
+QWidget* MainWindow::createWidget(const Element& e)
+{
+    if (e.kind == ElementKind::Button) {
+        auto* button = new QPushButton(e.caption, this);
+        button->setObjectName(e.name);
+        connectButton(button, e.name);
+        buttons_[e.name] = button;
+        return button;
+    }
+    if (e.kind == ElementKind::Slider) {
+        auto* slider = new QSlider(Qt::Horizontal, this);
+        slider->setObjectName(e.name);
+        slider->setRange(0, 100);
+        slider->setToolTip(e.hint);
+        slider->setAccessibleName(e.hint);
+        slider->setAutoFillBackground(true);
+        sliders_[e.name] = slider;
+        return slider;
+    }
+    auto* label = new QLabel(e.caption, this);
+    label->setObjectName(e.name);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+void MainWindow::connectButton(QPushButton* button, const QString& name)
+{
+    Form1& form = game_.form1;
+    const std::map<QString, std::function<void()>> handlers = {
+        {QStringLiteral("B_death"), [&form] { form.B_death_Click(); }},
+        {QStringLiteral("Command1"), [&form] { form.Command1_Click(); }},
+    };
+    const auto handler = handlers.find(name);
+    if (handler != handlers.end())
+        connect(button, &QPushButton::clicked, this, [this, h = handler->second] { driver_.dispatch(h); });
+}
+
+void MainWindow::onImageClicked(const QString& name)
+{
+    Form1& form = game_.form1;
+    const std::map<QString, std::function<void()>> handlers = {
+        {QStringLiteral("Image1"), [&form] { form.Image1_Click(); }},
+        {QStringLiteral("Image4"), [&form] { form.Image4_Click(); }},
+        {QStringLiteral("Image5"), [&form] { form.Image5_Click(); }},
+        {QStringLiteral("Image6"), [&form] { form.Image6_Click(); }},
+    };
+    const auto handler = handlers.find(name);
+    if (handler != handlers.end())
+        driver_.dispatch(handler->second);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The arrow keys turn the pet whatever holds the focus; they never move a gauge or the focus.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
+        || static_cast<QWidget*>(watched)->window() != this)
+        return false;
+    const qint16 code = gameKeyCode(key->key());
+    const auto shift = qint16(key->modifiers() & Qt::ShiftModifier ? 1 : 0);
+    driver_.dispatch([this, code, shift] { game_.form1.Form_KeyDown(code, shift); });
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::sync()
+{
+    stage_->sync();
+    for (auto& [name, button] : buttons_) {
+        const Element& e = game_.scene.at(name);
+        button->setEnabled(e.enabled);
+    }
+    // A gauge follows the game only when the game writes it; dragging it changes nothing.
+    for (auto& [name, slider] : sliders_) {
+        const int value = game_.scene.at(name).value;
+        const auto shown = shownValues_.find(name);
+        if (shown == shownValues_.end() || shown->second != value) {
+            shownValues_[name] = value;
+            slider->setValue(std::clamp(value, 0, 100));
+        }
+    }
+}

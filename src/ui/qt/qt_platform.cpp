@@ -1,0 +1,14 @@
+#include "qt_platform.h"
+
+#include <QApplication>
+
+QString QtPlatform::programFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+void QtPlatform::quit()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/platform.h"
+
+// The desktop the game runs on: its program folder and its way of ending.
+class QtPlatform : public Platform {
+public:
+    QString programFolder() const override;
+    void quit() override;
+};

@@ -1,0 +1,89 @@
+#include "stage_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor Teal(0, 128, 128);
+
+bool looksDifferent(const Element& a, const Element& b)
+{
+    return a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height
+        || a.visible != b.visible || a.picture.image.cacheKey() != b.picture.image.cacheKey();
+}
+
+bool drawn(const Element& e)
+{
+    return e.kind == ElementKind::Image || e.kind == ElementKind::Shape || e.kind == ElementKind::Line;
+}
+
+void paintElement(QPainter& painter, const Element& e)
+{
+    if (e.kind == ElementKind::Shape) {
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(pixelRect(e).adjusted(0, 0, -1, -1));
+    } else if (e.kind == ElementKind::Line) {
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(e.left, e.top) / TwipsPerPixel,
+                         QPointF(e.left + e.width, e.top + e.height) / TwipsPerPixel);
+    } else if (e.visible && !e.picture.image.isNull()) {
+        painter.drawImage(pixelRect(e), e.picture.image);
+    }
+}
+
+} // namespace
+
+QRect pixelRect(const Element& e)
+{
+    if (e.kind == ElementKind::Line) {
+        const QRectF span(QPointF(e.left, e.top) / TwipsPerPixel,
+                          QPointF(e.left + e.width, e.top + e.height) / TwipsPerPixel);
+        return span.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    return {qRound(e.left / TwipsPerPixel), qRound(e.top / TwipsPerPixel),
+            qRound(e.width / TwipsPerPixel), qRound(e.height / TwipsPerPixel)};
+}
+
+StageView::StageView(const Scene& scene, QWidget* parent)
+    : QWidget(parent), scene_(scene), painted_(scene.elements())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void StageView::sync()
+{
+    const auto& now = scene_.elements();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
+            update(pixelRect(painted_[i]) | pixelRect(now[i]));
+            painted_[i] = now[i];
+        }
+    }
+}
+
+void StageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.fillRect(event->rect(), Teal);
+    const auto& elements = scene_.elements();
+    // The first element of the design is on top, so paint from the last one up.
+    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+        if (drawn(*e) && pixelRect(*e).intersects(event->rect()))
+            paintElement(painter, *e);
+    }
+}
+
+void StageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    for (const Element& e : scene_.elements()) {
+        if (e.kind == ElementKind::Image && e.visible && pixelRect(e).contains(event->position().toPoint())) {
+            emit imageClicked(e.name);
+            return;
+        }
+    }
+}

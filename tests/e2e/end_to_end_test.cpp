@@ -1,0 +1,178 @@
+#include "x_session.h"
+
+#include "core/picture_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+const QString ArtDir = QString::fromUtf8(PILEMO_ART_DIR);
+const QPoint PetPlace(256, 344);    // Image1 at 3840, 5160 twips
+const QPoint ExitButton(508, 412);  // the middle of Command1
+
+// Whether the picture appears in the screenshot with its top-left corner at the place.
+bool showsAt(const QImage& shot, const QImage& picture, QPoint place)
+{
+    if (shot.isNull() || !shot.rect().contains(QRect(place, picture.size())))
+        return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((shot.pixel(place + QPoint(x, y)) & 0xffffff) != (picture.pixel(x, y) & 0xffffff))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The left edge of the first place on the pet's row where the picture is shown, or -1.
+int findOnPetRow(const QImage& shot, const QImage& picture)
+{
+    for (int x = 0; x + picture.width() <= shot.width(); ++x) {
+        if (showsAt(shot, picture, QPoint(x, PetPlace.y())))
+            return x;
+    }
+    return -1;
+}
+
+QImage built(const QString& file)
+{
+    return QImage(BuildDir + file).convertToFormat(QImage::Format_RGB32);
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
+    void TearDown() override
+    {
+        if (game.state() != QProcess::NotRunning) {
+            game.kill();
+            game.waitForFinished(3000);
+        }
+    }
+
+    void start(const QString& program, const QString& workingDirectory = BuildDir)
+    {
+        game.setProcessEnvironment(x.environment());
+        game.setWorkingDirectory(workingDirectory);
+        game.start(program, {});
+        ASSERT_TRUE(game.waitForStarted(5000));
+    }
+
+    // Waits for the game to end and returns its exit status, or -1 if it did not end.
+    int exitStatus(std::chrono::milliseconds timeout)
+    {
+        if (!game.waitForFinished(int(timeout.count())))
+            return -1;
+        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+    }
+
+    bool isMainWindow(unsigned long window) const { return x.windowSize(window) == QSize(547, 455); }
+
+    // Answers the error message box the way a person would, with Return.
+    void dismissMessageBox()
+    {
+        const unsigned long box = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s, [this](unsigned long id) {
+            return !isMainWindow(id);
+        });
+        ASSERT_NE(box, 0u) << "no message box";
+        for (unsigned long window : x.windows(QStringLiteral("^Pilemo$")))
+            EXPECT_FALSE(isMainWindow(window)) << "the main window is open beside the message box";
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), QString::number(box),
+                                          QStringLiteral("Return")});
+    }
+
+    XSession x;
+    QProcess game;
+};
+
+class StartedFrom : public EndToEnd, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartedFrom, TheEggHatchesThePetWalksAndExitEndsTheGame)
+{
+    QTemporaryDir elsewhere;
+    const QString where = QString::fromUtf8(GetParam());
+    start(BuildDir + QStringLiteral("bin/pilemo"), where == u"build" ? BuildDir : where == u"temp" ? elsewhere.path() : where);
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(x.windowSize(window), QSize(547, 455));
+
+    const QImage egg = QImage(ArtDir + QStringLiteral("stored/egg.xpm")).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(waitUntil([&] { return showsAt(x.screenshot(window), egg, PetPlace)
+                                       || showsAt(x.screenshot(window), built(QStringLiteral("b1.bmp")), PetPlace); }, 1s))
+        << "neither the egg nor its first crack at the pet's place";
+    EXPECT_TRUE(waitUntil([&] { return !showsAt(x.screenshot(window), egg, PetPlace); }, 1500ms))
+        << "the egg did not change within 1.5 s";
+
+    const QImage walkingLeft[] = {built(QStringLiteral("L1.bmp")), built(QStringLiteral("L2.bmp"))};
+    int walkedTo = -1;
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shot = x.screenshot(window);
+        for (const QImage& frame : walkingLeft) {
+            walkedTo = findOnPetRow(shot, frame);
+            if (walkedTo >= 0 && walkedTo < PetPlace.x())
+                return true;
+        }
+        return false;
+    }, 5s)) << "no pet walking left of the egg's place within 5 s";
+
+    x.click(window, ExitButton);
+    EXPECT_EQ(exitStatus(5s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkingDirectories, StartedFrom, ::testing::Values("build", "temp", "/"));
+
+// A copy of the built game in a folder of its own, laid out like an install.
+class GameCopy {
+public:
+    GameCopy()
+    {
+        QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+        QFile::copy(BuildDir + QStringLiteral("bin/pilemo"), program());
+        for (const QString& file : pictureFiles())
+            QFile::copy(BuildDir + file, path(file));
+    }
+    QString program() const { return dir_.path() + QStringLiteral("/bin/pilemo"); }
+    QString path(const QString& file) const { return dir_.path() + u'/' + file; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(EndToEnd, ABrokenPictureFolderIsNamedInFullBeforeAnyWindowOpens)
+{
+    GameCopy copy;
+    QFile::remove(copy.path(QStringLiteral("d1.bmp")));
+    QFile::remove(copy.path(QStringLiteral("L2.bmp")));
+    QFile garbage(copy.path(QStringLiteral("L2.bmp")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a picture");
+    garbage.close();
+
+    start(copy.program());
+    dismissMessageBox();
+    EXPECT_EQ(exitStatus(5s), 1);
+    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("d1.bmp")))) << qPrintable(errors);
+    EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("L2.bmp")))) << qPrintable(errors);
+}
+
+TEST_F(EndToEnd, APictureThatVanishesWhileTheGameRunsEndsItWithStatusOne)
+{
+    GameCopy copy;
+    start(copy.program());
+    ASSERT_NE(x.waitForWindow(QStringLiteral("^Pilemo$"), 10s), 0u);
+    QFile::remove(copy.path(QStringLiteral("b3.bmp"))); // shown 2.2 s after start
+    dismissMessageBox();
+    EXPECT_EQ(exitStatus(5s), 1);
+    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("b3.bmp")))) << qPrintable(errors);
+}
+
+} // namespace

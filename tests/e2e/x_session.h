@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+// A private X server (Xvfb) for one test, with the tools a person's hands and eyes
+// would be: xdotool to find windows, move and click; import to take screenshots.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    bool ready() const { return !display_.isEmpty(); }
+    QProcessEnvironment environment() const;
+
+    // Runs a tool on this display and returns what it printed, trimmed.
+    QString run(const QString& program, const QStringList& args) const;
+    // The visible windows whose names match the pattern.
+    QList<unsigned long> windows(const QString& pattern) const;
+    // The first visible window whose name matches the pattern and that passes the
+    // test, or 0 once the timeout passes.
+    unsigned long waitForWindow(const QString& pattern, std::chrono::milliseconds timeout,
+                                const std::function<bool(unsigned long)>& test = {}) const;
+    QSize windowSize(unsigned long window) const;
+    QImage screenshot(unsigned long window) const;
+    void click(unsigned long window, QPoint at) const;
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+// Polls the condition every 50 ms until it holds or the timeout passes.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

@@ -1,0 +1,46 @@
+#include "picture_folder.h"
+
+#include "core/picture_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+PictureFolder::PictureFolder()
+{
+    QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+    const QStringList files = pictureFiles();
+    for (int i = 0; i < files.size(); ++i)
+        write(files[i], QSize(32, 32), QColor::fromHsv(i * 360 / int(files.size()), 200, 200));
+}
+
+QString PictureFolder::programFolder() const
+{
+    return dir_.path() + QStringLiteral("/bin");
+}
+
+QString PictureFolder::path(const QString& file) const
+{
+    return dir_.path() + u'/' + file;
+}
+
+void PictureFolder::write(const QString& file, QSize size, QColor colour) const
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    const bool icon = file.endsWith(QStringLiteral(".ico"));
+    EXPECT_TRUE(image.save(path(file), icon ? "ICO" : "BMP")) << qPrintable(file);
+}
+
+void PictureFolder::remove(const QString& file) const
+{
+    QFile::remove(path(file));
+}
+
+void GameTest::runUntil(qint64 ms)
+{
+    Scheduler& scheduler = game.scheduler;
+    for (auto due = scheduler.nextDue(); due && *due <= ms; due = scheduler.nextDue())
+        scheduler.advanceTo(*due);
+    scheduler.advanceTo(ms);
+}

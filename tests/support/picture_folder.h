@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/game.h"
+
+#include <QColor>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A temporary picture folder laid out like an install: the program's folder is
+// <folder>/bin and the pictures lie in <folder>/. It starts with every picture the
+// game reads, each 32x32 and filled with its own colour.
+class PictureFolder {
+public:
+    PictureFolder();
+    QString programFolder() const;
+    QString path(const QString& file) const;
+    void write(const QString& file, QSize size, QColor colour = Qt::magenta) const;
+    void remove(const QString& file) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+class FakePlatform : public Platform {
+public:
+    explicit FakePlatform(QString folder) : folder_(std::move(folder)) {}
+    QString programFolder() const override { return folder_; }
+    void quit() override { ++quitCalls; }
+    int quitCalls = 0;
+
+private:
+    QString folder_;
+};
+
+// A started game on a generated picture folder, driven in virtual time.
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() : platform(pictures.programFolder()), game(platform), form(game.form1) { form.Form_Load(); }
+
+    // Fires every tick due up to ms one at a time, as the running game does.
+    void runUntil(qint64 ms);
+    QString shown(const Element& image) const { return image.picture.name; }
+
+    PictureFolder pictures;
+    FakePlatform platform;
+    Game game;
+    Form1& form;
+};

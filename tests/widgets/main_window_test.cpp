@@ -1,0 +1,180 @@
+#include "picture_folder.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_driver.h"
+#include "ui/qt/stage_view.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public GameTest {
+protected:
+    MainWindowTest() : driver(game.scheduler), window(game, driver)
+    {
+        window.show();
+        driver.start();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    template <typename W>
+    W* widget(const char* name) const
+    {
+        W* found = window.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QPoint centreOf(const Element& e) const { return pixelRect(e).center(); }
+    StageView* stage() const { return window.findChild<StageView*>(); }
+
+    QtDriver driver;
+    MainWindow window;
+};
+
+TEST_F(MainWindowTest, TheWindowHasItsCaptionAndClientSize)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pilemo"));
+    EXPECT_EQ(window.size(), QSize(547, 455));
+    EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, ButtonsLabelsAndGaugesStandWhereDesigned)
+{
+    const struct { const char* name; QRect pixels; const char* caption; } widgets[] = {
+        {"B_death", {8, 400, 57, 25}, "Умереть"},
+        {"B_Sleep", {72, 400, 57, 25}, "Спать"},
+        {"B_Go", {136, 400, 57, 25}, "Ходить"},
+        {"B_play", {200, 400, 57, 25}, "Играть"},
+        {"B_robot", {264, 400, 57, 25}, "Робот"},
+        {"B_food", {328, 400, 57, 25}, "Кормить"},
+        {"Command1", {480, 400, 57, 25}, "Выход"},
+        {"B_med", {392, 400, 57, 25}, "Лечить"},
+        {"Label2", {352, 64, 185, 17}, "Бодрость"},
+        {"Label1", {352, 136, 185, 17}, "Сытость"},
+    };
+    for (const auto& w : widgets) {
+        QWidget* found = widget<QWidget>(w.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->geometry(), w.pixels) << w.name;
+        const auto* button = qobject_cast<QPushButton*>(found);
+        const QString caption = button ? button->text() : qobject_cast<QLabel*>(found)->text();
+        EXPECT_EQ(caption, QString::fromUtf8(w.caption)) << w.name;
+        if (button) {
+            EXPECT_TRUE(button->isEnabled()) << w.name;
+        }
+    }
+    const struct { const char* name; QRect pixels; const char* hint; } gauges[] = {
+        {"Slider1", {352, 80, 185, 42}, "bodrost"},
+        {"Slider2", {352, 152, 185, 41}, "sitost"},
+    };
+    for (const auto& g : gauges) {
+        auto* slider = widget<QSlider>(g.name);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->geometry(), g.pixels) << g.name;
+        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(slider->maximum(), 100);
+        EXPECT_EQ(slider->toolTip(), QString::fromLatin1(g.hint));
+    }
+}
+
+TEST_F(MainWindowTest, FocusStartsOnTheDieButtonAndTabFollowsTheDesignOrder)
+{
+    const char* order[] = {"B_death", "B_Sleep", "B_Go", "B_play", "B_robot", "B_food",
+                           "Command1", "B_med", "Slider1", "Slider2", "B_death"};
+    for (const char* name : order) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+TEST_F(MainWindowTest, SpaceRightAfterStartKillsThePet)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("D"));
+}
+
+TEST_F(MainWindowTest, ClickingASpareLifeUsesItAndHidesIt)
+{
+    const QPoint life = centreOf(form.Image5);
+    const QRgb before = window.grab().toImage().pixel(life);
+    QTest::mouseClick(stage(), Qt::LeftButton, Qt::NoModifier, life);
+    EXPECT_EQ(form.Lives, 2);
+    EXPECT_FALSE(form.Image5.visible);
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+    const QRgb after = window.grab().toImage().pixel(life);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after & 0xffffff, qRgb(0, 128, 128) & 0xffffff);
+    QTest::mouseClick(stage(), Qt::LeftButton, Qt::NoModifier, life);
+    EXPECT_EQ(form.Lives, 2) << "a hidden life cannot be clicked";
+}
+
+TEST_F(MainWindowTest, ClickingThePetGetsItUp)
+{
+    form.B_death_Click();
+    QTest::mouseClick(stage(), Qt::LeftButton, Qt::NoModifier, centreOf(form.Image1));
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(form.Image1.picture.name, QStringLiteral("d2.bmp"));
+}
+
+TEST_F(MainWindowTest, ArrowKeysTurnThePetWhateverHoldsTheFocus)
+{
+    auto* button = widget<QPushButton>("B_Go");
+    auto* gauge = widget<QSlider>("Slider1");
+    ASSERT_TRUE(button && gauge);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Right);
+    EXPECT_EQ(form.WalkDx, 100);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    gauge->setFocus();
+    const int value = gauge->value();
+    QTest::keyClick(gauge, Qt::Key_Left);
+    EXPECT_EQ(form.WalkDx, -100);
+    EXPECT_EQ(gauge->value(), value);
+    EXPECT_EQ(QApplication::focusWidget(), gauge);
+}
+
+TEST_F(MainWindowTest, AGaugeShowsASatietyAbove100AsFull)
+{
+    game.shared.Satiety = 151;
+    driver.dispatch([this] { form.Timer5_Timer(); });
+    EXPECT_EQ(widget<QSlider>("Slider2")->value(), 100);
+    EXPECT_EQ(widget<QSlider>("Slider1")->value(), 99);
+}
+
+TEST_F(MainWindowTest, TheStageShowsTheEggAndStaysCrispAtDoubleDensity)
+{
+    QImage frame(window.size() * 2, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(2);
+    window.render(&frame);
+    const QImage egg = form.Image1.picture.image.convertToFormat(QImage::Format_RGB32);
+    const QRect place = pixelRect(form.Image1);
+    for (int y = 0; y < place.height() * 2; ++y) {
+        for (int x = 0; x < place.width() * 2; ++x) {
+            const QRgb source = egg.pixel(x / 2, y / 2);
+            const QRgb drawn = frame.pixel(place.x() * 2 + x, place.y() * 2 + y);
+            ASSERT_EQ(drawn & 0xffffff, source & 0xffffff) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AFailingPictureStopsTheDriverAndIsReported)
+{
+    pictures.remove(QStringLiteral("d2.bmp"));
+    QString failedPath;
+    QObject::connect(&driver, &QtDriver::failed, [&](const QString& path, const QString&) { failedPath = path; });
+    QTest::mouseClick(stage(), Qt::LeftButton, Qt::NoModifier, centreOf(form.Image1));
+    EXPECT_EQ(failedPath, pictures.path(QStringLiteral("d2.bmp")));
+    const QString state = game.shared.PetState;
+    QTest::qWait(300);
+    QTest::mouseClick(widget<QPushButton>("B_death"), Qt::LeftButton);
+    EXPECT_EQ(game.shared.PetState, state) << "no game event runs after the failure";
+}
+
+} // namespace
