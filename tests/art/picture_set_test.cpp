@@ -21,6 +21,11 @@ bool isRobot(const QString& file)
     return file.startsWith(u"_F");
 }
 
+QStringList filesEndingWith(const QString& suffix)
+{
+    return pictureFiles().filter(QRegularExpression(QRegularExpression::escape(suffix) + u'$'));
+}
+
 QSize expectedSize(const QString& file)
 {
     return file.startsWith(u"frends") ? QSize(64, 32) : QSize(32, 32);
@@ -40,9 +45,7 @@ TEST(PictureSet, EveryPictureTheGameReadsIsBuiltAndDecodesAtItsSize)
 
 TEST(PictureSet, BitmapsAreOpaqueOnTheirBackgroundColour)
 {
-    for (const QString& file : pictureFiles()) {
-        if (!file.endsWith(u".bmp"))
-            continue;
+    for (const QString& file : filesEndingWith(QStringLiteral(".bmp"))) {
         SCOPED_TRACE(qPrintable(file));
         const QImage image(PictureDir + file);
         ASSERT_FALSE(image.isNull());
@@ -57,9 +60,7 @@ TEST(PictureSet, BitmapsAreOpaqueOnTheirBackgroundColour)
 TEST(PictureSet, OnlyRobotBitmapsUseSilverAndTheGameMakesItTransparent)
 {
     const PictureStore store;
-    for (const QString& file : pictureFiles()) {
-        if (!file.endsWith(u".bmp"))
-            continue;
+    for (const QString& file : filesEndingWith(QStringLiteral(".bmp"))) {
         SCOPED_TRACE(qPrintable(file));
         const QImage image = store.loadKeyed(PictureDir + file, Silver).image;
         int clear = 0;
@@ -80,14 +81,18 @@ TEST(PictureSet, OnlyRobotBitmapsUseSilverAndTheGameMakesItTransparent)
 TEST(PictureSet, IconsAreTransparentAroundTheFigure)
 {
     const PictureStore store;
-    for (const QString& file : pictureFiles()) {
-        if (!file.endsWith(u".ico"))
-            continue;
+    for (const QString& file : filesEndingWith(QStringLiteral(".ico"))) {
         SCOPED_TRACE(qPrintable(file));
         const QImage image = store.load(PictureDir + file).image;
         EXPECT_TRUE(image.hasAlphaChannel());
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
-        EXPECT_EQ(qAlpha(image.pixel(16, 16)), 255);
+        EXPECT_EQ(qAlpha(image.pixel(31, 31)), 0);
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                opaque += qAlpha(image.pixel(x, y)) == 255;
+        }
+        EXPECT_GT(opaque, 100) << "the figure itself is opaque";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,23 @@ TEST_F(MainWindowTest, AFailingPictureStopsTheDriverAndIsReported)
     QTest::qWait(300);
     QTest::mouseClick(widget<QPushButton>("B_death"), Qt::LeftButton);
     EXPECT_EQ(game.shared.PetState, state) << "no game event runs after the failure";
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowClosesEveryWindowAndEndsWithStatusZero)
+{
+    QWidget other;
+    other.show();
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(MainWindowTest, TheExitButtonAsksToQuit)
+{
+    QTest::mouseClick(widget<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(platform.quitCalls, 1);
 }
 
 } // namespace
