@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct HatchingRow {
@@ -85,13 +87,14 @@ TEST_F(GameTest, SpareLivesAreUsedOnceEachInAnyOrder)
 {
     runUntil(5000);
     Element* lives[] = {&form.Image6, &form.Image4, &form.Image5};
-    void (Form1::*clicks[])() = {&Form1::Image6_Click, &Form1::Image4_Click, &Form1::Image5_Click};
+    const std::function<void()> clicks[] = {[&] { form.Image6_Click(); }, [&] { form.Image4_Click(); },
+                                            [&] { form.Image5_Click(); }};
     for (int i = 0; i < 3; ++i) {
         game.shared.PetState = QStringLiteral("D");
         form.I4.top = 100;
         form.I5.top = 200;
         form.I6.top = 300;
-        (form.*clicks[i])();
+        clicks[i]();
         EXPECT_EQ(form.Lives, 2 - i);
         EXPECT_FALSE(lives[i]->visible);
         EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
