@@ -5,7 +5,7 @@ set -eu
 packages="
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libgtest-dev
+    libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xdotool imagemagick
 "
