@@ -25,13 +25,13 @@ qint16 gameKeyCode(int qtKey)
 } // namespace
 
 MainWindow::MainWindow(Game& game, QtDriver& driver)
-    : game_(game), driver_(driver), stage_(new StageView(game.scene, this))
+    : game_(game), driver_(driver), stage_(new StageView(game.scene, this)), clickHandlers_(clickHandlers())
 {
     setWindowTitle(QStringLiteral("Pilemo"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.xpm")));
     setFixedSize(ClientSize);
     stage_->setGeometry(rect());
-    connect(stage_, &StageView::imageClicked, this, &MainWindow::onImageClicked);
+    connect(stage_, &StageView::imageClicked, this, &MainWindow::click);
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
     createWidgets();
     qApp->installEventFilter(this);
@@ -64,7 +64,7 @@ QWidget* MainWindow::createWidget(const Element& e)
     if (e.kind == ElementKind::Button) {
         auto* button = new QPushButton(e.caption, this);
         button->setObjectName(e.name);
-        connectButton(button, e.name);
+        connect(button, &QPushButton::clicked, this, [this, name = e.name] { click(name); });
         buttons_[e.name] = button;
         return button;
     }
@@ -84,29 +84,23 @@ QWidget* MainWindow::createWidget(const Element& e)
     return label;
 }
 
-void MainWindow::connectButton(QPushButton* button, const QString& name)
+std::map<QString, std::function<void()>> MainWindow::clickHandlers()
 {
     Form1& form = game_.form1;
-    const std::map<QString, std::function<void()>> handlers = {
+    return {
         {QStringLiteral("B_death"), [&form] { form.B_death_Click(); }},
         {QStringLiteral("Command1"), [&form] { form.Command1_Click(); }},
-    };
-    const auto handler = handlers.find(name);
-    if (handler != handlers.end())
-        connect(button, &QPushButton::clicked, this, [this, h = handler->second] { driver_.dispatch(h); });
-}
-
-void MainWindow::onImageClicked(const QString& name)
-{
-    Form1& form = game_.form1;
-    const std::map<QString, std::function<void()>> handlers = {
         {QStringLiteral("Image1"), [&form] { form.Image1_Click(); }},
         {QStringLiteral("Image4"), [&form] { form.Image4_Click(); }},
         {QStringLiteral("Image5"), [&form] { form.Image5_Click(); }},
         {QStringLiteral("Image6"), [&form] { form.Image6_Click(); }},
     };
-    const auto handler = handlers.find(name);
-    if (handler != handlers.end())
+}
+
+void MainWindow::click(const QString& name)
+{
+    const auto handler = clickHandlers_.find(name);
+    if (handler != clickHandlers_.end())
         driver_.dispatch(handler->second);
 }
 

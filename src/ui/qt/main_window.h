@@ -28,13 +28,14 @@ protected:
 private:
     void createWidgets();
     QWidget* createWidget(const Element& element);
-    void connectButton(QPushButton* button, const QString& name);
-    void onImageClicked(const QString& name);
+    std::map<QString, std::function<void()>> clickHandlers();
+    void click(const QString& name);
     void sync();
 
     Game& game_;
     QtDriver& driver_;
     StageView* stage_;
+    const std::map<QString, std::function<void()>> clickHandlers_;  // by element name
     std::map<QString, QPushButton*> buttons_;
     std::map<QString, QSlider*> sliders_;
     std::map<QString, int> shownValues_;
