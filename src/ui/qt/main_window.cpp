@@ -47,16 +47,21 @@ void MainWindow::createWidgets()
     }
     std::sort(byTabIndex.begin(), byTabIndex.end(),
               [](const Element* a, const Element* b) { return a->tabIndex < b->tabIndex; });
+    QWidget* first = nullptr;
     QWidget* previous = nullptr;
     for (const Element* e : byTabIndex) {
         QWidget* widget = createWidget(*e);
         widget->setGeometry(pixelRect(*e));
-        if (previous && widget->focusPolicy() != Qt::NoFocus)
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
             setTabOrder(previous, widget);
-        if (widget->focusPolicy() != Qt::NoFocus)
-            previous = widget;
+        else
+            first = widget;
+        previous = widget;
     }
-    buttons_.at(QStringLiteral("B_death"))->setFocus();
+    // The focus starts on the lowest TabIndex that can take it: the die button.
+    first->setFocus();
 }
 
 QWidget* MainWindow::createWidget(const Element& e)
