@@ -25,7 +25,8 @@ bool jumpToIconImage(QImageReader& reader)
 
 Picture PictureStore::load(const QString& path) const
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.isFile())
         throw PictureError(path, QStringLiteral("no such file"));
     QImageReader reader(path);
     if (reader.format() == "ico")
@@ -33,7 +34,7 @@ Picture PictureStore::load(const QString& path) const
     QImage image = reader.read();
     if (image.isNull())
         throw PictureError(path, reader.errorString());
-    return {QFileInfo(path).fileName(), image};
+    return {file.fileName(), image};
 }
 
 Picture PictureStore::loadKeyed(const QString& path, QRgb key) const

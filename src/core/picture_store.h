@@ -27,5 +27,8 @@ public:
     QStringList problems(const QStringList& paths) const;
 };
 
+// The robot's bitmaps are drawn on this colour, which the game makes transparent.
+inline constexpr QRgb RobotMaskColour = qRgb(192, 192, 192);
+
 // The image with every pixel of exactly the colour key made transparent.
 QImage withTransparentKey(const QImage& image, QRgb key);

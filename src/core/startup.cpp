@@ -1,10 +1,6 @@
 #include "asset_dir.h"
 #include "form1.h"
 
-namespace {
-const QRgb RobotMaskColour = qRgb(192, 192, 192);
-}
-
 void Form1::Form_Load()
 {
     WalkSpeed = 100;

@@ -60,7 +60,7 @@ Element slider(const QString& name, float top, float height, int tabIndex, const
 Picture robotDesignPicture()
 {
     Picture picture = builtIn(QStringLiteral("robot.xpm"));
-    picture.image = withTransparentKey(picture.image, qRgb(192, 192, 192));
+    picture.image = withTransparentKey(picture.image, RobotMaskColour);
     return picture;
 }
 

@@ -1,4 +1,5 @@
 #include "core/scheduler.h"
+#include "virtual_time.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ struct TickLog {
         return times;
     }
 };
-
-void stepTo(Scheduler& scheduler, qint64 ms)
-{
-    for (auto due = scheduler.nextDue(); due && *due <= ms; due = scheduler.nextDue())
-        scheduler.advanceTo(*due);
-    scheduler.advanceTo(ms);
-}
 
 using Times = std::vector<qint64>;
 

@@ -37,10 +37,3 @@ void PictureFolder::remove(const QString& file) const
     QFile::remove(path(file));
 }
 
-void GameTest::runUntil(qint64 ms)
-{
-    Scheduler& scheduler = game.scheduler;
-    for (auto due = scheduler.nextDue(); due && *due <= ms; due = scheduler.nextDue())
-        scheduler.advanceTo(*due);
-    scheduler.advanceTo(ms);
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "virtual_time.h"
 
 #include <QColor>
 #include <QSize>
@@ -39,8 +40,7 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest() : platform(pictures.programFolder()), game(platform), form(game.form1) { form.Form_Load(); }
 
-    // Fires every tick due up to ms one at a time, as the running game does.
-    void runUntil(qint64 ms);
+    void runUntil(qint64 ms) { stepTo(game.scheduler, ms); }
     QString shown(const Element& image) const { return image.picture.name; }
 
     PictureFolder pictures;
