@@ -1,10 +1,10 @@
 #include "core/asset_dir.h"
 #include "core/game.h"
 #include "core/picture_files.h"
-#include "ui/qt/fatal_error.h"
-#include "ui/qt/main_window.h"
-#include "ui/qt/qt_driver.h"
-#include "ui/qt/qt_platform.h"
+#include "qt/fatal_error.h"
+#include "qt/main_window.h"
+#include "qt/qt_driver.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -4,7 +4,7 @@
 #include "picture_store.h"
 #include "platform.h"
 #include "scheduler.h"
-#include "ui/scene.h"
+#include "scene/scene.h"
 
 // The main window's logic: its variables, timers and event handlers. It reads and
 // writes the scene model only; the Qt layer shows the scene after every event.

@@ -1,7 +1,7 @@
 #include "picture_folder.h"
-#include "ui/qt/main_window.h"
-#include "ui/qt/qt_driver.h"
-#include "ui/qt/stage_view.h"
+#include "qt/main_window.h"
+#include "qt/qt_driver.h"
+#include "qt/stage_view.h"
 
 #include <QLabel>
 #include <QPainter>

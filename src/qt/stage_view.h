@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/scene.h"
+#include "scene/scene.h"
 
 #include <QWidget>
 
