@@ -13,6 +13,7 @@ class BuiltPictures : public Platform {
 public:
     QString programFolder() const override { return QStringLiteral(PILEMO_PROGRAM_DIR); }
     void quit() override {}
+    void beep() override {}
 };
 
 void runUntil(Scheduler& scheduler, qint64 ms)

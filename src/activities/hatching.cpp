@@ -27,9 +27,7 @@ void Form1::useSpareLife(Element& life)
         return;
     Lives = Lives - 1;
     life.visible = false;
-    I4.top = -800;
-    I5.top = -2000;
-    I6.top = -3000;
+    parkFallingObjects();
     shared.PetState = QStringLiteral("B");
     Timer1.setEnabled(true);
     Timer1.setInterval(1000);

@@ -10,4 +10,6 @@ public:
     virtual QString programFolder() const = 0;
     // Closes every window and ends the program normally.
     virtual void quit() = 0;
+    // Sounds the system's bell.
+    virtual void beep() = 0;
 };

@@ -68,7 +68,7 @@ Timer* Scheduler::earliestDueBy(qint64 ms) const
 void Scheduler::collapseStalls(qint64 ms)
 {
     for (const auto& timer : timers_) {
-        if (timer->ticking() && ms - timer->due_ > timer->interval_)
+        if (timer->ticking() && ms - timer->due_ >= StallMs)
             timer->due_ = ms;
     }
 }

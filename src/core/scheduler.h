@@ -38,10 +38,13 @@ private:
 
 // Virtual time for all the game's timers. advanceTo() fires every tick due up to the
 // given time, earliest first; ticks due at the same millisecond fire in the order the
-// timers were added. A tick late by more than its period fires once, and its timer
-// continues one period after it: a stalled clock gives no burst of catch-up ticks.
+// timers were added. Ticks late by less than a stall all run, in order, so a short
+// hiccup does not slow the game down. A tick late by a stall or more fires once, and
+// its timer continues one period after it: a stalled clock gives no burst of ticks.
 class Scheduler {
 public:
+    static constexpr qint64 StallMs = 250;
+
     Timer& addTimer(int interval, bool enabled, std::function<void()> onTick);
     qint64 now() const { return now_; }
     std::optional<qint64> nextDue() const;

@@ -18,6 +18,6 @@ void Form1::Timer5_Timer()
     // Written after the vigour rules: a hungry pet never falls asleep. Only eating is spared.
     if (shared.Satiety < 30 && shared.PetState != u"E")
         shared.PetState = QStringLiteral("W");
-    Slider1.value = shared.Vigour;
-    Slider2.value = shared.Satiety;
+    setValue(Slider1, shared.Vigour);
+    setValue(Slider2, shared.Satiety);
 }

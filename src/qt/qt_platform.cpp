@@ -12,3 +12,8 @@ void QtPlatform::quit()
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }
+
+void QtPlatform::beep()
+{
+    QApplication::beep();
+}

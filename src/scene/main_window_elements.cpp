@@ -1,35 +1,9 @@
 #include "scene.h"
+#include "window_elements.h"
 
 #include "core/picture_store.h"
 
 namespace {
-
-Picture builtIn(const QString& file)
-{
-    const QString name = QStringLiteral(":/pictures/") + file;
-    return {name, QImage(name)};
-}
-
-Element element(const QString& name, ElementKind kind, float left, float top, float width, float height)
-{
-    Element e;
-    e.name = name;
-    e.kind = kind;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
-    return e;
-}
-
-Element image(const QString& name, float left, float top, float width, float height,
-              bool stretch, const Picture& picture = {})
-{
-    Element e = element(name, ElementKind::Image, left, top, width, height);
-    e.stretch = stretch;
-    e.picture = picture;
-    return e;
-}
 
 Element button(const QString& name, float left, int tabIndex, const QString& caption)
 {
@@ -66,10 +40,12 @@ Picture robotDesignPicture()
 
 } // namespace
 
-std::vector<Element> mainWindowElements()
+Scene mainWindowScene()
 {
     const Picture tree = builtIn(QStringLiteral("fir_tree.xpm"));
-    return {
+    // The design puts the client area 6285 twips from the screen's left and 4500 from its top.
+    const QRectF designPlace(QPointF(6285, 4500), MainWindowClientSize);
+    return {{
         slider(QStringLiteral("Slider2"), 2280, 615, 9, QStringLiteral("sitost")),
         slider(QStringLiteral("Slider1"), 1200, 630, 8, QStringLiteral("bodrost")),
         button(QStringLiteral("B_med"), 5880, 7, QStringLiteral("Лечить")),
@@ -100,5 +76,5 @@ std::vector<Element> mainWindowElements()
         image(QStringLiteral("Image2"), 5880, 4200, 1215, 1470, true, tree),
         element(QStringLiteral("Line1"), ElementKind::Line, 6960, 5760, -6840, 0),
         image(QStringLiteral("Image1"), 3840, 5160, 480, 480, false, builtIn(QStringLiteral("egg.xpm"))),
-    };
+    }, designPlace};
 }

@@ -12,7 +12,16 @@ void setPicture(Element& image, const Picture& picture)
     }
 }
 
-Scene::Scene(std::vector<Element> elements) : elements_(std::move(elements)) {}
+void setValue(Element& gauge, int value)
+{
+    gauge.value = value;
+    ++gauge.valueWrites;
+}
+
+Scene::Scene(std::vector<Element> elements, QRectF outerGeometry)
+    : outerGeometry(outerGeometry), elements_(std::move(elements))
+{
+}
 
 Element& Scene::at(const QString& name)
 {

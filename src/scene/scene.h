@@ -2,20 +2,35 @@
 
 #include "element.h"
 
+#include <QRectF>
+
 #include <vector>
 
-// The elements of one window, in their design order (the first is drawn on top).
-// Elements are never added or removed after construction, so references stay valid.
+// The elements of one window, in their design order (the first is drawn on top), and
+// where the window stands on the screen. Elements are never added or removed after
+// construction, so references stay valid.
 class Scene {
 public:
-    explicit Scene(std::vector<Element> elements);
+    Scene(std::vector<Element> elements, QRectF outerGeometry);
     Element& at(const QString& name);
     const Element& at(const QString& name) const;
     const std::vector<Element>& elements() const { return elements_; }
+
+    // In twips: the window with its frame, and the usable area of the screen that shows
+    // it (empty while unknown). The Qt layer keeps both current.
+    QRectF outerGeometry;
+    QRectF availableScreen;
 
 private:
     std::vector<Element> elements_;
 };
 
-// The main window's elements with their design settings and initial pictures.
-std::vector<Element> mainWindowElements();
+// The main window's elements with their design settings and initial pictures, and
+// the window's design place.
+Scene mainWindowScene();
+inline constexpr QSizeF MainWindowClientSize(8205, 6825);
+
+// The food menu's elements with their built-in pictures; its client area is
+// FoodMenuClientSize, and it has no place until the game opens it.
+Scene foodMenuScene();
+inline constexpr QSizeF FoodMenuClientSize(3765, 2550);

@@ -29,7 +29,9 @@ public:
     explicit FakePlatform(QString folder) : folder_(std::move(folder)) {}
     QString programFolder() const override { return folder_; }
     void quit() override { ++quitCalls; }
+    void beep() override { ++beeps; }
     int quitCalls = 0;
+    int beeps = 0;
 
 private:
     QString folder_;

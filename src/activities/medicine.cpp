@@ -1,0 +1,20 @@
+#include "core/form1.h"
+
+void Form1::B_med_Click()
+{
+    Timer1.setInterval(700);
+    shared.PetState = QStringLiteral("M");
+}
+
+void Form1::med()
+{
+    MedFrame = MedFrame + 1;
+    if (MedFrame <= 5) {
+        loadPicture(Image1, QStringLiteral("m%1.bmp").arg(MedFrame));
+        return;
+    }
+    // The sixth tick ends the treatment with the last picture still showing.
+    shared.PetState = QStringLiteral("G");
+    MedFrame = 0;
+    Timer1.setInterval(200);
+}

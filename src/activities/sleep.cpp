@@ -1,0 +1,41 @@
+#include "core/form1.h"
+
+void Form1::Sleep()
+{
+    shared.Vigour = qint16(shared.Vigour + 5);
+    FrameNo = FrameNo + 1;
+    if (FrameNo == 1) {
+        loadPicture(Image1, QStringLiteral("ss1.bmp"));
+    } else if (FrameNo == 2) {
+        loadPicture(Image1, QStringLiteral("ss2.bmp"));
+        FrameNo = 0;
+    } else {
+        // A count left over by hatching or a meal: this tick only starts the sleep afresh.
+        FrameNo = 0;
+    }
+}
+
+void Form1::B_Sleep_Click()
+{
+    loadPicture(Im_sun, QStringLiteral("moon02.ico"));
+    Timer1.setInterval(1000);
+    shared.PetState = QStringLiteral("S");
+}
+
+void Form1::B_Go_Click()
+{
+    loadPicture(Im_sun, QStringLiteral("sun.ico"));
+    Timer1.setEnabled(true);
+    Timer2.setEnabled(false);
+    Timer3.setEnabled(false);
+    Timer1.setInterval(200);
+    parkFallingObjects();
+    shared.PetState = QStringLiteral("G");
+}
+
+void Form1::parkFallingObjects()
+{
+    I4.top = -800;
+    I5.top = -2000;
+    I6.top = -3000;
+}

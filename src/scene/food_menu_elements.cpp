@@ -1,0 +1,26 @@
+#include "scene.h"
+#include "window_elements.h"
+
+namespace {
+
+QFont menuFont()
+{
+    QFont font(QStringLiteral("Times New Roman"), 18);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+Scene foodMenuScene()
+{
+    Element label = element(QStringLiteral("Label1"), ElementKind::Label, 1320, 360, 1095, 375);
+    label.caption = QStringLiteral("Меню");
+    label.font = menuFont();
+    return {{
+        label,
+        image(QStringLiteral("Image1"), 120, 960, 960, 960, true, builtIn(QStringLiteral("menu_pot.xpm"))),
+        image(QStringLiteral("Image2"), 1320, 960, 975, 975, true, builtIn(QStringLiteral("menu_ice_cream.xpm"))),
+        image(QStringLiteral("Image3"), 2520, 960, 960, 960, true, builtIn(QStringLiteral("menu_drink.xpm"))),
+    }, QRectF(QPointF(0, 0), FoodMenuClientSize)};
+}
