@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "food_menu_window.h"
 #include "qt_driver.h"
 #include "stage_view.h"
 
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 namespace {
 
 const QSize ClientSize(547, 455);
+const QColor Teal(0, 128, 128);
 
 // The key codes the game's key handler knows the arrow keys by.
 qint16 gameKeyCode(int qtKey)
@@ -25,7 +28,7 @@ qint16 gameKeyCode(int qtKey)
 } // namespace
 
 MainWindow::MainWindow(Game& game, QtDriver& driver)
-    : game_(game), driver_(driver), stage_(new StageView(game.scene, this)), clickHandlers_(clickHandlers())
+    : game_(game), driver_(driver), stage_(new StageView(game.scene, Teal, this)), clickHandlers_(clickHandlers())
 {
     setWindowTitle(QStringLiteral("Pilemo"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.xpm")));
@@ -36,6 +39,11 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     createWidgets();
     qApp->installEventFilter(this);
     sync();
+}
+
+MainWindow::~MainWindow()
+{
+    delete menu_;
 }
 
 void MainWindow::createWidgets()
@@ -70,7 +78,7 @@ QWidget* MainWindow::createWidget(const Element& e)
         auto* button = new QPushButton(e.caption, this);
         button->setObjectName(e.name);
         connect(button, &QPushButton::clicked, this, [this, name = e.name] { click(name); });
-        buttons_[e.name] = button;
+        buttons_.push_back({&e, button, true});
         return button;
     }
     if (e.kind == ElementKind::Slider) {
@@ -80,7 +88,8 @@ QWidget* MainWindow::createWidget(const Element& e)
         slider->setToolTip(e.hint);
         slider->setAccessibleName(e.hint);
         slider->setAutoFillBackground(true);
-        sliders_[e.name] = slider;
+        slider->setValue(e.value);
+        gauges_.push_back({&e, slider, e.valueWrites});
         return slider;
     }
     auto* label = new QLabel(e.caption, this);
@@ -94,6 +103,12 @@ std::map<QString, std::function<void()>> MainWindow::clickHandlers()
     Form1& form = game_.form1;
     return {
         {QStringLiteral("B_death"), [&form] { form.B_death_Click(); }},
+        {QStringLiteral("B_Sleep"), [&form] { form.B_Sleep_Click(); }},
+        {QStringLiteral("B_Go"), [&form] { form.B_Go_Click(); }},
+        {QStringLiteral("B_play"), [&form] { form.B_play_Click(); }},
+        {QStringLiteral("B_robot"), [&form] { form.B_robot_Click(); }},
+        {QStringLiteral("B_food"), [&form] { form.B_food_Click(); }},
+        {QStringLiteral("B_med"), [&form] { form.B_med_Click(); }},
         {QStringLiteral("Command1"), [&form] { form.Command1_Click(); }},
         {QStringLiteral("Image1"), [&form] { form.Image1_Click(); }},
         {QStringLiteral("Image4"), [&form] { form.Image4_Click(); }},
@@ -131,20 +146,60 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QCoreApplication::exit(0);
 }
 
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    tellPlace();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    tellPlace();
+}
+
+void MainWindow::tellPlace()
+{
+    const QRect frame = frameGeometry();
+    game_.scene.outerGeometry = QRectF(frame.topLeft() * TwipsPerPixel, frame.size() * TwipsPerPixel);
+    const QRect available = screen()->availableGeometry();
+    game_.scene.availableScreen = QRectF(available.topLeft() * TwipsPerPixel, available.size() * TwipsPerPixel);
+}
+
+// Only what the game changed reaches a widget: an unchanged step costs nothing here.
 void MainWindow::sync()
 {
     stage_->sync();
-    for (auto& [name, button] : buttons_) {
-        const Element& e = game_.scene.at(name);
-        button->setEnabled(e.enabled);
-    }
-    // A gauge follows the game only when the game writes it; dragging it changes nothing.
-    for (auto& [name, slider] : sliders_) {
-        const int value = game_.scene.at(name).value;
-        const auto shown = shownValues_.find(name);
-        if (shown == shownValues_.end() || shown->second != value) {
-            shownValues_[name] = value;
-            slider->setValue(std::clamp(value, 0, 100));
+    for (ShownButton& button : buttons_) {
+        if (button.enabled != button.element->enabled) {
+            button.enabled = button.element->enabled;
+            button.widget->setEnabled(button.enabled);
         }
     }
+    // Every write by the game moves the thumb, so a thumb the player dragged goes back.
+    for (ShownGauge& gauge : gauges_) {
+        if (gauge.writes != gauge.element->valueWrites) {
+            gauge.writes = gauge.element->valueWrites;
+            gauge.widget->setValue(std::clamp(gauge.element->value, 0, 100));
+        }
+    }
+    syncFoodMenu();
+}
+
+void MainWindow::syncFoodMenu()
+{
+    const MenuWindow wanted = game_.form2.window;
+    if (wanted == MenuWindow::NotCreated) {
+        if (menu_)
+            menu_->deleteLater();
+        menu_ = nullptr;
+        return;
+    }
+    if (!menu_) {
+        menu_ = new FoodMenuWindow(game_, driver_);
+        const QRectF place = game_.menuScene.outerGeometry;
+        menu_->move((place.topLeft() / TwipsPerPixel).toPoint());
+    }
+    menu_->sync();
+    menu_->setVisible(wanted == MenuWindow::Shown);
 }

@@ -2,12 +2,14 @@
 
 #include "core/game.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <vector>
 
-class QLabel;
+class FoodMenuWindow;
 class QPushButton;
 class QSlider;
 class QtDriver;
@@ -15,28 +17,46 @@ class StageView;
 
 // The main window: the stage, the eight buttons, the gauges and their headings,
 // laid out from the scene. Every click and the Left and Right arrow keys go through
-// the driver to the game's handlers; after every event the widgets follow the scene.
+// the driver to the game's handlers; after every event the widgets follow the scene,
+// and the food menu window is created, shown, hidden or destroyed as the game says.
+// The window keeps the game told where it stands on the screen.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     MainWindow(Game& game, QtDriver& driver);
+    ~MainWindow() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    struct ShownButton {
+        const Element* element;
+        QPushButton* widget;
+        bool enabled;
+    };
+    struct ShownGauge {
+        const Element* element;
+        QSlider* widget;
+        int writes;
+    };
+
     void createWidgets();
     QWidget* createWidget(const Element& element);
     std::map<QString, std::function<void()>> clickHandlers();
     void click(const QString& name);
     void sync();
+    void syncFoodMenu();
+    void tellPlace();
 
     Game& game_;
     QtDriver& driver_;
     StageView* stage_;
     const std::map<QString, std::function<void()>> clickHandlers_;  // by element name
-    std::map<QString, QPushButton*> buttons_;
-    std::map<QString, QSlider*> sliders_;
-    std::map<QString, int> shownValues_;
+    std::vector<ShownButton> buttons_;
+    std::vector<ShownGauge> gauges_;
+    QPointer<FoodMenuWindow> menu_;
 };

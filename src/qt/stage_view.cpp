@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
+#include <utility>
 
-const QColor Teal(0, 128, 128);
+namespace {
 
 bool looksDifferent(const Element& a, const Element& b)
 {
@@ -46,8 +46,8 @@ QRect pixelRect(const Element& e)
             qRound(e.width / TwipsPerPixel), qRound(e.height / TwipsPerPixel)};
 }
 
-StageView::StageView(const Scene& scene, QWidget* parent)
-    : QWidget(parent), scene_(scene), painted_(scene.elements())
+StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
+    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -67,7 +67,7 @@ void StageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.fillRect(event->rect(), Teal);
+    painter.fillRect(event->rect(), background_);
     const auto& elements = scene_.elements();
     // The first element of the design is on top, so paint from the last one up.
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
@@ -78,12 +78,24 @@ void StageView::paintEvent(QPaintEvent* event)
 
 void StageView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton)
+        pressed_ = imageAt(event->position().toPoint());
+}
+
+void StageView::mouseReleaseEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton)
         return;
+    const QString pressed = std::exchange(pressed_, QString());
+    if (!pressed.isEmpty() && imageAt(event->position().toPoint()) == pressed)
+        emit imageClicked(pressed);
+}
+
+QString StageView::imageAt(QPoint point) const
+{
     for (const Element& e : scene_.elements()) {
-        if (e.kind == ElementKind::Image && e.visible && pixelRect(e).contains(event->position().toPoint())) {
-            emit imageClicked(e.name);
-            return;
-        }
+        if (e.kind == ElementKind::Image && e.visible && pixelRect(e).contains(point))
+            return e.name;
     }
+    return {};
 }

@@ -4,14 +4,15 @@
 
 #include <QWidget>
 
-// Paints the scene's images, the panel and the ground line with nearest-neighbour
-// scaling, so pixel art stays crisp at any device pixel ratio. After sync() it
-// repaints only the areas of elements that changed. A click on a visible image
-// is reported with the name of the topmost one under the pointer.
+// Paints the scene's images, the panel and the ground line on the window's colour with
+// nearest-neighbour scaling, so pixel art stays crisp at any device pixel ratio. After
+// sync() it repaints only the areas of elements that changed. A click on a visible
+// image acts like a button's: it is reported, with the name of the topmost image under
+// the pointer, when the button is released over the image it was pressed on.
 class StageView : public QWidget {
     Q_OBJECT
 public:
-    StageView(const Scene& scene, QWidget* parent);
+    StageView(const Scene& scene, QColor background, QWidget* parent);
     void sync();
 
 signals:
@@ -20,9 +21,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QString imageAt(QPoint point) const;
+
     const Scene& scene_;
+    const QColor background_;
+    QString pressed_;  // the image under the pointer when the left button went down
     std::vector<Element> painted_;
 };
 
