@@ -129,6 +129,33 @@ TEST(Scheduler, ALateTickWithinOnePeriodKeepsTheBeat)
     EXPECT_EQ(log.timesOf('a'), (Times{200, 400, 600}));
 }
 
+TEST(Scheduler, TicksLateByLessThanAStallAllRunInOrder)
+{
+    Scheduler scheduler;
+    TickLog log;
+    scheduler.addTimer(10, true, log.recorder(scheduler, 'a'));
+    scheduler.addTimer(200, true, log.recorder(scheduler, 'b'));
+    scheduler.advanceTo(255); // the first tick, due at 10, is 245 ms late
+    Times fast;
+    for (qint64 t = 10; t <= 250; t += 10)
+        fast.push_back(t);
+    EXPECT_EQ(log.timesOf('a'), fast);
+    EXPECT_EQ(log.timesOf('b'), (Times{200}));
+    EXPECT_EQ(log.ticks[19], std::make_pair('a', qint64(200))) << "the earlier timer first at the same time";
+    EXPECT_EQ(log.ticks[20], std::make_pair('b', qint64(200)));
+}
+
+TEST(Scheduler, ATickLateByAStallFiresOnceAndTheBeatRestartsFromIt)
+{
+    Scheduler scheduler;
+    TickLog log;
+    scheduler.addTimer(10, true, log.recorder(scheduler, 'a'));
+    scheduler.advanceTo(260); // due at 10: exactly a stall late
+    EXPECT_EQ(log.timesOf('a'), (Times{260}));
+    scheduler.advanceTo(280);
+    EXPECT_EQ(log.timesOf('a'), (Times{260, 270, 280}));
+}
+
 TEST(Scheduler, TicksDueTogetherFireInTheOrderTheTimersWereAdded)
 {
     for (int run = 0; run < 2; ++run) {
