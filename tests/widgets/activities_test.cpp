@@ -1,0 +1,201 @@
+#include "main_window_fixture.h"
+#include "qt/food_menu_window.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QThread>
+
+namespace {
+
+const QRgb MenuColour = qRgb(0, 192, 192);
+
+class ActivitiesTest : public MainWindowTest {
+protected:
+    FoodMenuWindow* menu() const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<FoodMenuWindow*>(top))
+                return found;
+        }
+        return nullptr;
+    }
+    void press(const char* button) { QTest::mouseClick(widget<QPushButton>(button), Qt::LeftButton); }
+    void clickMenuPicture(FoodMenuWindow* shown, const char* name)
+    {
+        const QRect place = pixelRect(game.menuScene.at(QString::fromLatin1(name)));
+        QTest::mouseClick(shown->findChild<StageView*>(), Qt::LeftButton, Qt::NoModifier, place.center());
+    }
+    QList<QPushButton*> buttons() const { return window.findChildren<QPushButton*>(); }
+    bool allEnabled(bool on) const
+    {
+        const auto all = buttons();
+        return all.size() == 8 && std::all_of(all.begin(), all.end(), [on](QPushButton* b) { return b->isEnabled() == on; });
+    }
+};
+
+TEST_F(ActivitiesTest, TheFeedButtonOpensTheMenuWindowBesideTheMainWindow)
+{
+    EXPECT_EQ(menu(), nullptr) << "created on first use";
+    press("B_food");
+    FoodMenuWindow* shown = menu();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Food"));
+    EXPECT_TRUE(shown->windowIcon().cacheKey() != window.windowIcon().cacheKey() || shown->windowIcon().isNull())
+        << "the menu has no icon of its own";
+    EXPECT_TRUE(shown->isWindow());
+    EXPECT_EQ(shown->parentWidget(), nullptr);
+    EXPECT_EQ(shown->size(), QSize(251, 170));
+    const QRect frame = window.frameGeometry();
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_EQ(shown->frameGeometry().left(),
+              std::min(frame.right() + 1, available.right() + 1 - shown->frameGeometry().width()));
+
+    const QImage drawn = shown->grab().toImage();
+    EXPECT_EQ(drawn.pixel(2, 2) & 0xffffff, MenuColour & 0xffffff);
+    auto* label = shown->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Меню"));
+    EXPECT_EQ(label->geometry(), QRect(88, 24, 73, 25));
+    EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(label->font().pointSize(), 18);
+    EXPECT_TRUE(QFontInfo(label->font()).bold());
+    EXPECT_EQ(drawn.pixel(label->geometry().topLeft() + QPoint(1, 1)) & 0xffffff, MenuColour & 0xffffff);
+}
+
+TEST_F(ActivitiesTest, TheMenuPicturesAreDrawnStretchedAndCrisp)
+{
+    press("B_food");
+    FoodMenuWindow* shown = menu();
+    ASSERT_NE(shown, nullptr);
+    const QImage drawn = shown->grab().toImage();
+    for (const char* name : {"Image1", "Image2", "Image3"}) {
+        const Element& e = game.menuScene.at(QString::fromLatin1(name));
+        const QImage picture = e.picture.image.convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull()) << name;
+        const QRect place = pixelRect(e);
+        for (const QPoint at : {QPoint(0, 0), QPoint(31, 31), QPoint(16, 9), QPoint(5, 27)}) {
+            const QPoint there = place.topLeft() + QPoint(at.x() * place.width() / 32, at.y() * place.height() / 32);
+            EXPECT_EQ(drawn.pixel(there) & 0xffffff, picture.pixel(at) & 0xffffff) << name << " at " << at.x() << "," << at.y();
+        }
+    }
+}
+
+TEST_F(ActivitiesTest, EachMenuPictureChoosesItsFoodAndHidesTheMenu)
+{
+    const struct { const char* picture; const char* food; int gain; } choices[] = {
+        {"Image1", "K", 30}, {"Image2", "C", 20}, {"Image3", "B", 0},
+    };
+    for (const auto& choice : choices) {
+        press("B_food");
+        FoodMenuWindow* shown = menu();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isVisible());
+        const QPoint place = shown->pos();
+        const int satiety = game.shared.Satiety;
+        clickMenuPicture(shown, choice.picture);
+        EXPECT_EQ(game.shared.FoodKind, QString::fromLatin1(choice.food));
+        EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+        EXPECT_EQ(game.shared.Satiety, satiety + choice.gain);
+        EXPECT_FALSE(shown->isVisible()) << choice.picture;
+        EXPECT_EQ(menu(), shown) << "hidden, not destroyed";
+        EXPECT_EQ(shown->pos(), place);
+    }
+}
+
+TEST_F(ActivitiesTest, TheCloseBoxDestroysTheMenuAndTheNextOpeningPlacesItAfresh)
+{
+    press("B_food");
+    QPointer<FoodMenuWindow> first = menu();
+    ASSERT_TRUE(first);
+    first->move(first->pos() + QPoint(0, 40));
+    const QString state = game.shared.PetState;
+    first->close();
+    EXPECT_EQ(game.form2.window, MenuWindow::NotCreated);
+    EXPECT_EQ(game.shared.PetState, state);
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the closed menu is destroyed";
+
+    window.move(window.pos() + QPoint(-30, 0));
+    press("B_food");
+    FoodMenuWindow* second = menu();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->frameGeometry().left(), window.frameGeometry().right() + 1);
+}
+
+TEST_F(ActivitiesTest, ADraggedGaugeIsPutBackByTheNextVitalsTick)
+{
+    auto* gauge = widget<QSlider>("Slider1");
+    driver.dispatch([this] { form.Timer5_Timer(); });
+    const int shown = gauge->value();
+    game.shared.Vigour = qint16(shown + 1);  // the next tick brings the same value again
+    gauge->setSliderPosition(10);
+    driver.dispatch([] {});
+    EXPECT_EQ(gauge->value(), 10) << "only the vitals clock moves the gauge";
+    driver.dispatch([this] { form.Timer5_Timer(); });
+    EXPECT_EQ(gauge->value(), shown);
+}
+
+TEST_F(ActivitiesTest, PlayTimeGreysOutTheButtonsUntilAStopOrTheEnd)
+{
+    press("B_play");
+    EXPECT_TRUE(allEnabled(false));
+    QTest::mouseClick(widget<QPushButton>("B_Go"), Qt::LeftButton);
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("P")) << "a greyed-out button does nothing";
+
+    form.I4.left = form.Image1.left;
+    form.I4.top = form.Image1.top;
+    driver.dispatch([this] { form.Timer3_Timer(); });
+    EXPECT_TRUE(allEnabled(true)) << "a stop gives the buttons back";
+
+    press("B_play");
+    EXPECT_TRUE(allEnabled(false));
+    driver.dispatch([this] { form.Timer4_Timer(); });
+    EXPECT_TRUE(allEnabled(true)) << "the end gives them back";
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+}
+
+TEST_F(ActivitiesTest, AMenuLeftOpenStillTakesAChoiceDuringAGame)
+{
+    press("B_food");
+    press("B_play");
+    ASSERT_TRUE(allEnabled(false));
+    FoodMenuWindow* shown = menu();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isVisible());
+    clickMenuPicture(shown, "Image2");
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("C"));
+}
+
+TEST_F(ActivitiesTest, AClickActsOnReleaseOverThePictureItWasPressedOn)
+{
+    form.B_death_Click();
+    const QPoint pet = centreOf(form.Image1);
+    QTest::mousePress(stage(), Qt::LeftButton, Qt::NoModifier, pet);
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "nothing on press";
+    QTest::mouseRelease(stage(), Qt::LeftButton, Qt::NoModifier, centreOf(form.Image4));
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "released elsewhere: no click";
+    EXPECT_EQ(form.Lives, 3);
+    QTest::mousePress(stage(), Qt::LeftButton, Qt::NoModifier, pet);
+    QTest::mouseRelease(stage(), Qt::LeftButton, Qt::NoModifier, pet + QPoint(3, 3));
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+}
+
+TEST_F(ActivitiesTest, CatchingUpAfterAShortDelayRunsEveryTickAndPaintsOnce)
+{
+    press("B_play");
+    const float top = form.I4.top;
+    QSignalSpy changes(&driver, &QtDriver::sceneChanged);
+    QThread::msleep(100);  // the machine hiccups: about ten falls are due
+    driver.dispatch([] {});
+    EXPECT_GE(form.I4.top - top, 9 * 20) << "the objects kept their speed";
+    EXPECT_EQ(changes.count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "picture_folder.h"
+#include "qt/main_window.h"
+#include "qt/qt_driver.h"
+#include "qt/stage_view.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The real main window, shown offscreen, on a started game in a generated picture folder.
+class MainWindowTest : public GameTest {
+protected:
+    MainWindowTest() : driver(game.scheduler), window(game, driver)
+    {
+        window.show();
+        driver.start();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    template <typename W>
+    W* widget(const char* name) const
+    {
+        W* found = window.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QPoint centreOf(const Element& e) const { return pixelRect(e).center(); }
+    StageView* stage() const { return window.findChild<StageView*>(); }
+
+    QtDriver driver;
+    MainWindow window;
+};
