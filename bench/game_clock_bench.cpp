@@ -1,5 +1,6 @@
 // How long the game's own work takes: a walking step (which reads its picture from
-// disk), a vitals tick, and a whole minute and a half of play in virtual time.
+// disk), a vitals tick, a tick of play time's falling objects, and seventy seconds of
+// play in virtual time.
 
 #include "core/game.h"
 
@@ -48,6 +49,22 @@ void VitalsTick(benchmark::State& state)
     }
 }
 BENCHMARK(VitalsTick);
+
+// The busiest tick of the game: three objects fall, some restart, all are tested
+// against the pet, which stands out of their way so no stop reads a picture.
+void PlayTimeFall(benchmark::State& state)
+{
+    BuiltPictures platform;
+    Game game(platform);
+    game.form1.Form_Load();
+    game.form1.B_play_Click();
+    game.form1.Image1.left = -10'000;
+    for (auto _ : state) {
+        game.form1.Timer3_Timer();
+        benchmark::DoNotOptimize(game.form1.I4.top);
+    }
+}
+BENCHMARK(PlayTimeFall);
 
 // Hatching, then walking until the pet turns hungry: about 470 picture loads.
 void SeventySecondsOfPlay(benchmark::State& state)
