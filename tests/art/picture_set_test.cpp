@@ -96,6 +96,69 @@ TEST(PictureSet, IconsAreTransparentAroundTheFigure)
     }
 }
 
+enum class Background { Teal, Transparent };
+
+struct StoredPicture {
+    const char* file;
+    Background background;
+};
+
+// Every picture of art/stored, built into the program under :/pictures/.
+const StoredPicture StoredPictures[] = {
+    {"egg.xpm", Background::Teal},
+    {"life_smiling.xpm", Background::Teal},
+    {"life_standing.xpm", Background::Teal},
+    {"life_step.xpm", Background::Teal},
+    {"menu_pot.xpm", Background::Teal},
+    {"menu_ice_cream.xpm", Background::Teal},
+    {"menu_drink.xpm", Background::Teal},
+    {"clock.xpm", Background::Transparent},
+    {"padlock.xpm", Background::Transparent},
+    {"target.xpm", Background::Transparent},
+    {"fir_tree.xpm", Background::Transparent},
+    {"window_icon.xpm", Background::Transparent},
+};
+
+TEST(PictureSet, EveryStoredPictureIsListedWithItsBackground)
+{
+    QStringList listed;
+    for (const StoredPicture& picture : StoredPictures)
+        listed << QString::fromUtf8(picture.file);
+    listed.sort();
+    const QStringList found =
+        QDir(ArtDir + QStringLiteral("stored")).entryList({QStringLiteral("*.xpm")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(found.join(u' ').toStdString(), listed.join(u' ').toStdString());
+}
+
+TEST(PictureSet, BuiltInPicturesAreThirtyTwoSquareOnTheirBackground)
+{
+    for (const StoredPicture& picture : StoredPictures) {
+        SCOPED_TRACE(picture.file);
+        const QImage image(QStringLiteral(":/pictures/") + QString::fromUtf8(picture.file));
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        int clear = 0;
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                clear += alpha == 0;
+                opaque += alpha == 255;
+            }
+        }
+        const QPoint corners[] = {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)};
+        if (picture.background == Background::Teal) {
+            for (QPoint corner : corners)
+                EXPECT_EQ(image.pixel(corner), Teal);
+            EXPECT_EQ(opaque, 32 * 32);
+        } else {
+            for (QPoint corner : corners)
+                EXPECT_EQ(qAlpha(image.pixel(corner)), 0);
+            EXPECT_GT(opaque, 100) << "the figure itself is opaque";
+        }
+        EXPECT_EQ(clear + opaque, 32 * 32) << "no half-transparent pixels";
+    }
+}
+
 // Every colour an XPM source uses, "None" left out.
 QSet<QString> coloursOf(const QString& path)
 {
