@@ -1,13 +1,16 @@
 #include "picture_folder.h"
 
+#include <cctype>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // One row per eating tick: what the food and the pet show, and whether the food lies visible.
 struct Frame {
-    const char* food;
-    const char* pet;
+    std::string food;
+    std::string pet;
     bool foodShown;
 };
 
@@ -31,8 +34,8 @@ protected:
         for (std::size_t i = 0; i < frames.size(); ++i) {
             form.Timer1_Timer();
             SCOPED_TRACE(testing::Message() << "eating tick " << i + 1);
-            EXPECT_EQ(shown(form.Im_food), QString::fromLatin1(frames[i].food));
-            EXPECT_EQ(shown(form.Image1), QString::fromLatin1(frames[i].pet));
+            EXPECT_EQ(shown(form.Im_food), QString::fromStdString(frames[i].food));
+            EXPECT_EQ(shown(form.Image1), QString::fromStdString(frames[i].pet));
             EXPECT_EQ(form.Im_food.visible, frames[i].foodShown);
             EXPECT_EQ(form.Timer1.interval(), 1000);
             EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
@@ -49,38 +52,29 @@ protected:
     }
 };
 
-TEST_F(Meal, ThePotIsEatenInNineTicks)
+TEST_F(Meal, ThePotAndTheIceCreamAreEatenInNineTicks)
 {
-    choose("K");
-    expectFrames({
-        {"fk_1.bmp", "e1.bmp", true},
-        {"fk_1.bmp", "e2.bmp", true},
-        {"fk_2.bmp", "e1.bmp", true},
-        {"fk_2.bmp", "e2.bmp", true},
-        {"fk_3.bmp", "e1.bmp", true},
-        {"fk_3.bmp", "e2.bmp", true},
-        {"fk_4.bmp", "e1.bmp", true},
-        {"fk_4.bmp", "e1.bmp", true},
-    });
-    expectMealEnds();
-    EXPECT_EQ(shown(form.Image1), QStringLiteral("e1.bmp"));
-    EXPECT_EQ(form.Image1.left, 3000) << "eating never moves the pet";
-}
-
-TEST_F(Meal, TheIceCreamHasItsOwnPictures)
-{
-    choose("C");
-    expectFrames({
-        {"fc_1.bmp", "e1.bmp", true},
-        {"fc_1.bmp", "e2.bmp", true},
-        {"fc_2.bmp", "e1.bmp", true},
-        {"fc_2.bmp", "e2.bmp", true},
-        {"fc_3.bmp", "e1.bmp", true},
-        {"fc_3.bmp", "e2.bmp", true},
-        {"fc_4.bmp", "e1.bmp", true},
-        {"fc_4.bmp", "e1.bmp", true},
-    });
-    expectMealEnds();
+    for (const char* food : {"K", "C"}) {
+        SCOPED_TRACE(food);
+        // "fk_1.bmp" .. "fk_4.bmp" for the pot, "fc_..." for the ice cream.
+        const auto picture = [food](int n) {
+            return std::string("f") + char(std::tolower(food[0])) + "_" + std::to_string(n) + ".bmp";
+        };
+        choose(food);
+        expectFrames({
+            {picture(1), "e1.bmp", true},
+            {picture(1), "e2.bmp", true},
+            {picture(2), "e1.bmp", true},
+            {picture(2), "e2.bmp", true},
+            {picture(3), "e1.bmp", true},
+            {picture(3), "e2.bmp", true},
+            {picture(4), "e1.bmp", true},
+            {picture(4), "e1.bmp", true},
+        });
+        expectMealEnds();
+        EXPECT_EQ(shown(form.Image1), QStringLiteral("e1.bmp"));
+        EXPECT_EQ(form.Image1.left, 3000) << "eating never moves the pet";
+    }
 }
 
 TEST_F(Meal, TheDrinkLastsATickLongerWithItsOwnPetPictures)
