@@ -11,19 +11,26 @@
 
 namespace {
 
-// Every picture file the game will read, checked before any window opens.
-bool picturesAreReadable(const PictureStore& store)
+// Start-up in one step, before any window is built: the program folder, every picture
+// file the game will read, then Form_Load. Gives the message that stops start-up, or none.
+QString startUpProblem(Game& game, const Platform& platform)
 {
-    const QString folder = assetDirFor(QCoreApplication::applicationDirPath());
+    const QString cannotStart = QStringLiteral("Pilemo cannot start: ");
+    const QString programFolder = platform.programFolder();
+    if (programFolder.isEmpty())
+        return cannotStart + QStringLiteral("cannot find the folder that holds its program file");
     QStringList paths;
     for (const QString& file : pictureFiles())
-        paths << folder + file;
-    const QStringList problems = store.problems(paths);
-    if (problems.isEmpty())
-        return true;
-    reportFatalError(QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable:\n")
-                     + problems.join(u'\n'));
-    return false;
+        paths << assetDirFor(programFolder) + file;
+    const QStringList problems = game.store.problems(paths);
+    if (!problems.isEmpty())
+        return cannotStart + QStringLiteral("these pictures are missing or unreadable: ") + problems.join(QStringLiteral("; "));
+    try {
+        game.form1.Form_Load();
+    } catch (const PictureError& error) {
+        return cannotStart + QStringLiteral("cannot read the picture %1: %2").arg(error.path, error.reason);
+    }
+    return {};
 }
 
 void endOnPictureFailure(const QString& path, const QString& reason)
@@ -44,11 +51,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QtPlatform platform;
     Game game(platform);
-    if (!picturesAreReadable(game.store))
+    if (const QString problem = startUpProblem(game, platform); !problem.isEmpty()) {
+        reportFatalError(problem);
         return 1;
+    }
     QtDriver driver(game.scheduler);
     QObject::connect(&driver, &QtDriver::failed, &endOnPictureFailure);
-    driver.dispatch([&game] { game.form1.Form_Load(); });
     MainWindow window(game, driver);
     window.show();
     // The game's clocks start with the window, so a player sees the egg from its first moment.
