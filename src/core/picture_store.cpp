@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,6 +43,36 @@ private:
     int fd_;
 };
 
+PictureError tooLarge(const QString& path)
+{
+    return PictureError(path, QStringLiteral("larger than %1 bytes").arg(PictureStore::MaxFileBytes));
+}
+
+// Everything left in the file, up to the limit; the buffer starts a byte larger than the
+// size fstat() gave, so a file that grew since is noticed.
+QByteArray readToEnd(const QString& path, int fd, qint64 size)
+{
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > PictureStore::MaxFileBytes)
+                throw tooLarge(path);
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, PictureStore::MaxFileBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw PictureError(path, systemReason(errno));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
 // The whole file, read through one handle. O_NONBLOCK keeps a FIFO or device swapped in
 // for the picture from stalling the open; the handle itself is then checked.
 QByteArray readPictureFile(const QString& path)
@@ -54,29 +85,9 @@ QByteArray readPictureFile(const QString& path)
         throw PictureError(path, systemReason(errno));
     if (!S_ISREG(info.st_mode))
         throw PictureError(path, QStringLiteral("not a regular file"));
-    const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(PictureStore::MaxFileBytes);
     if (info.st_size > PictureStore::MaxFileBytes)
-        throw PictureError(path, tooLarge);
-    // One byte more than the limit, to notice a file that grew after fstat().
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > PictureStore::MaxFileBytes)
-                throw PictureError(path, tooLarge);
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, PictureStore::MaxFileBytes + 1));
-        }
-        const ssize_t got = ::read(file.fd(), bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw PictureError(path, systemReason(errno));
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    bytes.truncate(filled);
-    return bytes;
+        throw tooLarge(path);
+    return readToEnd(path, file.fd(), info.st_size);
 }
 
 QByteArray formatFromName(const QString& path)
@@ -98,46 +109,61 @@ quint16 littleEndian16(const QByteArray& bytes, qsizetype at)
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
+PictureError truncated(const QString& path)
+{
+    return PictureError(path, QStringLiteral("truncated: the file is shorter than its header says"));
+}
+
+// What a bitmap's headers say about the file (an OS/2 12-byte header or a Windows one).
+struct BitmapHeader {
+    qint64 fileSize = 0;
+    qint64 pixelsAt = 0;
+    qint64 width = 0;
+    qint64 height = 0;  // rows, whichever way they are stored
+    int bitsPerPixel = 0;
+    quint32 compression = 0;
+    qint64 imageSize = 0;
+};
+
+BitmapHeader readBitmapHeader(const QString& path, const QByteArray& bytes)
+{
+    constexpr qsizetype FileHeader = 14;
+    if (bytes.size() < FileHeader + 12 || !bytes.startsWith("BM"))
+        throw PictureError(path, QStringLiteral("not a BMP picture"));
+    BitmapHeader header;
+    header.fileSize = littleEndian32(bytes, 2);
+    header.pixelsAt = littleEndian32(bytes, 10);
+    if (littleEndian32(bytes, FileHeader) == 12) {
+        header.width = littleEndian16(bytes, 18);
+        header.height = littleEndian16(bytes, 20);
+        header.bitsPerPixel = littleEndian16(bytes, 24);
+        return header;
+    }
+    if (bytes.size() < FileHeader + 40)
+        throw truncated(path);
+    header.width = qint32(littleEndian32(bytes, 18));
+    header.height = qAbs(qint64(qint32(littleEndian32(bytes, 22))));  // negative: stored top-down
+    header.bitsPerPixel = littleEndian16(bytes, 28);
+    header.compression = littleEndian32(bytes, 30);
+    header.imageSize = littleEndian32(bytes, 34);
+    return header;
+}
+
 // The pixel size a bitmap's header gives, after checking that the file holds every byte
 // the header says it has. Qt would otherwise show a short file with rows it never read.
 QSize checkedBitmapHeader(const QString& path, const QByteArray& bytes)
 {
-    constexpr qsizetype FileHeader = 14;
-    const auto truncated = [&] { return PictureError(path, QStringLiteral("truncated: the file is shorter than its header says")); };
-    if (bytes.size() < FileHeader + 12 || !bytes.startsWith("BM"))
-        throw PictureError(path, QStringLiteral("not a BMP picture"));
-    const quint32 fileSize = littleEndian32(bytes, 2);
-    const quint32 pixelsAt = littleEndian32(bytes, 10);
-    const quint32 infoSize = littleEndian32(bytes, FileHeader);
-    qint64 width = 0;
-    qint64 height = 0;
-    int bitsPerPixel = 0;
-    quint32 compression = 0;
-    quint32 imageSize = 0;
-    if (infoSize == 12) {
-        width = littleEndian16(bytes, 18);
-        height = littleEndian16(bytes, 20);
-        bitsPerPixel = littleEndian16(bytes, 24);
-    } else {
-        if (bytes.size() < FileHeader + 40)
-            throw truncated();
-        width = qint32(littleEndian32(bytes, 18));
-        height = qint32(littleEndian32(bytes, 22));
-        bitsPerPixel = littleEndian16(bytes, 28);
-        compression = littleEndian32(bytes, 30);
-        imageSize = littleEndian32(bytes, 34);
-    }
-    height = qAbs(height);  // a negative height stores the rows top-down
-    if (width <= 0 || height == 0)
-        throw PictureError(path, QStringLiteral("the header gives no pixels (%1x%2)").arg(width).arg(height));
+    const BitmapHeader header = readBitmapHeader(path, bytes);
+    if (header.width <= 0 || header.height == 0)
+        throw PictureError(path, QStringLiteral("the header gives no pixels (%1x%2)").arg(header.width).arg(header.height));
     constexpr quint32 Uncompressed = 0;
     constexpr quint32 BitFields = 3;
-    const bool uncompressed = compression == Uncompressed || compression == BitFields;
-    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    const qint64 pixelBytes = uncompressed ? rowBytes * height : qint64(imageSize);
-    if (qint64(fileSize) > bytes.size() || qint64(pixelsAt) + pixelBytes > bytes.size())
-        throw truncated();
-    return QSize(int(width), int(height));
+    const bool uncompressed = header.compression == Uncompressed || header.compression == BitFields;
+    const qint64 rowBytes = (header.width * header.bitsPerPixel + 31) / 32 * 4;
+    const qint64 pixelBytes = uncompressed ? rowBytes * header.height : header.imageSize;
+    if (header.fileSize > bytes.size() || header.pixelsAt + pixelBytes > bytes.size())
+        throw truncated(path);
+    return QSize(int(header.width), int(header.height));
 }
 
 // An icon's directory: every image it lists must lie inside the file.
@@ -153,11 +179,11 @@ void checkIconDirectory(const QString& path, const QByteArray& bytes)
     for (int i = 0; i < count; ++i) {
         const qsizetype entry = DirectoryHeader + i * EntrySize;
         if (entry + EntrySize > bytes.size())
-            throw PictureError(path, QStringLiteral("truncated: the file is shorter than its header says"));
+            throw truncated(path);
         const qint64 size = littleEndian32(bytes, entry + 8);
         const qint64 offset = littleEndian32(bytes, entry + 12);
         if (offset + size > bytes.size())
-            throw PictureError(path, QStringLiteral("truncated: the file is shorter than its header says"));
+            throw truncated(path);
     }
 }
 
