@@ -1,6 +1,4 @@
-#include "core/asset_dir.h"
-#include "core/game.h"
-#include "core/picture_files.h"
+#include "core/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
 #include "qt/qt_driver.h"
@@ -10,21 +8,6 @@
 #include <QTimer>
 
 namespace {
-
-// Every picture file the game will read, checked before any window opens.
-bool picturesAreReadable(const PictureStore& store)
-{
-    const QString folder = assetDirFor(QCoreApplication::applicationDirPath());
-    QStringList paths;
-    for (const QString& file : pictureFiles())
-        paths << folder + file;
-    const QStringList problems = store.problems(paths);
-    if (problems.isEmpty())
-        return true;
-    reportFatalError(QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable:\n")
-                     + problems.join(u'\n'));
-    return false;
-}
 
 void endOnPictureFailure(const QString& path, const QString& reason)
 {
@@ -44,11 +27,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QtPlatform platform;
     Game game(platform);
-    if (!picturesAreReadable(game.store))
+    if (const QString problem = startUpProblem(game, platform); !problem.isEmpty()) {
+        reportFatalError(problem);
         return 1;
+    }
     QtDriver driver(game.scheduler);
     QObject::connect(&driver, &QtDriver::failed, &endOnPictureFailure);
-    driver.dispatch([&game] { game.form1.Form_Load(); });
     MainWindow window(game, driver);
     window.show();
     // The game's clocks start with the window, so a player sees the egg from its first moment.

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The picture folder for a program living in programFolder: that text cut back to,
 // and including, its last '/'. "/games/pet" gives "/games/", "/" stays "/"; a text
-// without any '/' gives an empty folder (pictures are then read relative to the
-// working directory).
+// without any '/' gives an empty folder.
 QString assetDirFor(const QString& programFolder);
+
+// A file name's bytes as text that keeps them exactly: valid UTF-8 is decoded, and every
+// other byte b becomes the lone surrogate U+DC00 + b, so fileNameBytes() gives the bytes back.
+QString fileNameText(const QByteArray& bytes);
+QByteArray fileNameBytes(const QString& text);
+
+// The text on one line and exact: control characters, the backslash and every byte kept
+// by fileNameText() that is not UTF-8 are written as escapes ("\n", "\\", "\xff").
+QString escapedForMessage(const QString& text);

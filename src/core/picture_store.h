@@ -16,9 +16,14 @@ public:
 };
 
 // Reads picture files from disk on every call (no cache, so a picture swapped on disk
-// shows at its next use) with Qt's decoders. An icon file gives its 32x32 image.
+// shows, or fails, at its next use). Each file is opened once without blocking, must be
+// a regular file of at most MaxFileBytes, and is decoded as the format its name says
+// (.bmp or .ico), never by its content. An icon gives its 32x32 image, or else its
+// largest one scaled to 32x32 pixel for pixel. Paths are texts from fileNameText().
 class PictureStore {
 public:
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
     // Throws PictureError naming the full path and the reason.
     Picture load(const QString& path) const;
     // As load(), with every pixel of exactly the colour key made transparent.

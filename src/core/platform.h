@@ -6,7 +6,8 @@
 class Platform {
 public:
     virtual ~Platform() = default;
-    // The folder holding the program file, without a trailing '/' except at the root.
+    // The real folder holding the program file, without a trailing '/' except at the
+    // root, as fileNameText() of its bytes; an empty text when it cannot be found.
     virtual QString programFolder() const = 0;
     // Closes every window and ends the program normally.
     virtual void quit() = 0;

@@ -1,5 +1,7 @@
 #include "fatal_error.h"
 
+#include "core/asset_dir.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -17,8 +19,9 @@ bool displayIsInteractive()
 
 void reportFatalError(const QString& message)
 {
-    std::fprintf(stderr, "pilemo: %s\n", qPrintable(QString(message).replace(u'\n', QStringLiteral("; "))));
+    const QString line = escapedForMessage(message);
+    std::fprintf(stderr, "pilemo: %s\n", line.toUtf8().constData());
     std::fflush(stderr);
     if (displayIsInteractive())
-        QMessageBox::critical(nullptr, QStringLiteral("Pilemo"), message);
+        QMessageBox::critical(nullptr, QStringLiteral("Pilemo"), line);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
-// Reports an error that ends the game: one line on standard error and, when a person
-// can see the display, a message box. A headless run never waits on a dialog.
+// Reports an error that ends the game: one line on standard error, with every control
+// character and undecodable byte escaped, and, when a person can see the display, a
+// message box. A headless run never waits on a dialog.
 void reportFatalError(const QString& message);

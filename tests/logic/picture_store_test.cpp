@@ -1,9 +1,14 @@
+#include "core/asset_dir.h"
 #include "core/picture_store.h"
 #include "picture_folder.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +106,26 @@ TEST_F(PictureStoreTest, ProblemsListsEveryUnreadablePathOnce)
     ASSERT_EQ(problems.size(), 2);
     EXPECT_TRUE(problems[0].startsWith(folder.path(QStringLiteral("d1.bmp")) + u':'));
     EXPECT_TRUE(problems[1].startsWith(folder.path(QStringLiteral("d2.bmp")) + u':'));
+}
+
+TEST_F(PictureStoreTest, ReadsFromAFolderWhoseNameIsNotUtf8)
+{
+    const QByteArray folderBytes = QFile::encodeName(folder.path(QString())) + "bad-\xff\xfe dir\n";
+    ASSERT_EQ(::mkdir(folderBytes.constData(), 0755), 0);
+    QFile source(folder.path(QStringLiteral("L1.bmp")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const int fd = ::open((folderBytes + "/L1.bmp").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+
+    const QString path = fileNameText(folderBytes) + QStringLiteral("/L1.bmp");
+    const Picture picture = store.load(path);
+    EXPECT_EQ(picture.name, QStringLiteral("L1.bmp"));
+    EXPECT_EQ(picture.image, store.load(folder.path(QStringLiteral("L1.bmp"))).image);
+    ::unlink((folderBytes + "/L1.bmp").constData());
+    ::rmdir(folderBytes.constData());
 }
 
 TEST_F(PictureStoreTest, TheColourKeyBecomesTransparentAndNothingElse)

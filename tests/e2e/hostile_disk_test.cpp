@@ -1,0 +1,204 @@
+// The built game against a hostile disk: a picture swapped with a FIFO while it starts
+// and walks, and a folder whose name is not UTF-8 and holds spaces and a newline.
+
+#include "x_session.h"
+
+#include "core/picture_files.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+const QPoint ExitButton(508, 412);  // the middle of Command1
+
+// The game's own lines on standard error (Qt may add warnings of its own).
+QList<QByteArray> gameLines(const QByteArray& errors)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.startsWith("pilemo: "))
+            lines << line;
+    }
+    return lines;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QByteArray& path, const QByteArray& bytes, mode_t mode)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+// A copy of the built game laid out like an install in <temp>/<name>/, where the name is
+// any bytes, started through the link <temp>/pilemo so that only its real path names it.
+class ByteNamedCopy {
+public:
+    explicit ByteNamedCopy(const QByteArray& name) : root_(QFile::encodeName(temp_.path()) + '/' + name)
+    {
+        ok_ = ::mkdir(root_.constData(), 0755) == 0 && ::mkdir((root_ + "/bin").constData(), 0755) == 0
+              && writeAll(root_ + "/bin/pilemo", readAll(BuildDir + QStringLiteral("bin/pilemo")), 0755)
+              && ::symlink((root_ + "/bin/pilemo").constData(), QFile::encodeName(launcher()).constData()) == 0;
+        for (const QString& file : pictureFiles())
+            ok_ = ok_ && writeAll(path(file), readAll(BuildDir + file), 0644);
+    }
+    ~ByteNamedCopy()
+    {
+        for (const QString& file : pictureFiles())
+            ::unlink(path(file).constData());
+        ::unlink((root_ + "/bin/pilemo").constData());
+        ::rmdir((root_ + "/bin").constData());
+        ::rmdir(root_.constData());
+    }
+    bool ok() const { return ok_; }
+    QString launcher() const { return temp_.path() + QStringLiteral("/pilemo"); }
+    QByteArray path(const QString& file) const { return root_ + '/' + QFile::encodeName(file); }
+
+private:
+    QTemporaryDir temp_;
+    QByteArray root_;
+    bool ok_ = false;
+};
+
+class HostileDisk : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
+    void TearDown() override
+    {
+        if (game.state() != QProcess::NotRunning) {
+            game.kill();
+            game.waitForFinished(3000);
+        }
+    }
+
+    void start(const QString& program, const QString& workingDirectory)
+    {
+        game.setProcessEnvironment(x.environment());
+        game.setWorkingDirectory(workingDirectory);
+        game.start(program, {});
+        ASSERT_TRUE(game.waitForStarted(5000));
+    }
+
+    bool isMainWindow(unsigned long window) const { return x.windowSize(window) == QSize(547, 455); }
+
+    // Waits for the game to end, answering any error message box with Return as a person
+    // would, and gives its exit status, or -1 if it did not end within the timeout.
+    int endsWithin(std::chrono::milliseconds timeout)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!game.waitForFinished(200)) {
+            if (clock.elapsed() > timeout.count())
+                return -1;
+            for (unsigned long window : x.windows(QStringLiteral("^Pilemo$"))) {
+                if (!isMainWindow(window))
+                    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
+                                                      QString::number(window), QStringLiteral("Return")});
+            }
+        }
+        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+    }
+
+    XSession x;
+    QProcess game;
+};
+
+// Exchanges two names in a tight loop until stopped, so each read of either name may
+// meet either file.
+class SwapLoop {
+public:
+    SwapLoop(const QByteArray& a, const QByteArray& b)
+        : thread_([this, a, b] {
+              while (!stop_)
+                  ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+          })
+    {
+    }
+    ~SwapLoop()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+TEST_F(HostileDisk, APictureSwappedWithAFifoWhileTheGameStartsAndWalksNeverHangsIt)
+{
+    ByteNamedCopy copy("game");
+    ASSERT_TRUE(copy.ok());
+    const QByteArray picture = copy.path(QStringLiteral("L1.bmp"));
+    const QByteArray fifo = copy.path(QStringLiteral("L1.fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    {
+        const SwapLoop swapping(picture, fifo);
+        for (int run = 0; run < 6; ++run) {
+            SCOPED_TRACE(run);
+            start(copy.launcher(), QDir::tempPath());
+            // L1.bmp is checked at start-up and read every 400 ms once the pet walks at 4.2 s.
+            EXPECT_EQ(endsWithin(20s), 1) << "the game hung or ended otherwise";
+            const QList<QByteArray> lines = gameLines(game.readAllStandardError());
+            ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
+            EXPECT_TRUE(lines[0].contains(picture + ": not a regular file")) << lines[0].constData();
+        }
+    }
+    ::unlink(fifo.constData());
+}
+
+// Spaces, a newline and two bytes that are not UTF-8.
+const QByteArray AwkwardName("bad-\xff\xfe dir\nx");
+
+TEST_F(HostileDisk, AGameInAFolderWhoseNameIsNotUtf8HatchesWalksAndExits)
+{
+    ByteNamedCopy copy(AwkwardName);
+    ASSERT_TRUE(copy.ok());
+    QTemporaryDir elsewhere;
+    start(copy.launcher(), elsewhere.path());
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+    ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+    // Walking reads L1.bmp and L2.bmp from the folder at every step; a failed read ends the game.
+    QThread::sleep(6);
+    ASSERT_EQ(game.state(), QProcess::Running) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+    x.click(window, ExitButton);
+    EXPECT_EQ(endsWithin(5s), 0);
+}
+
+TEST_F(HostileDisk, APictureMissingFromAFolderWhoseNameIsNotUtf8IsNamedExactlyOnOneLine)
+{
+    ByteNamedCopy copy(AwkwardName);
+    ASSERT_TRUE(copy.ok());
+    ::unlink(copy.path(QStringLiteral("d1.bmp")).constData());
+    // The build folder holds every picture, and must not be read instead.
+    start(copy.launcher(), BuildDir);
+    EXPECT_EQ(endsWithin(10s), 1);
+    const QList<QByteArray> lines = gameLines(game.readAllStandardError());
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
+    EXPECT_TRUE(lines[0].contains("/bad-\\xff\\xfe dir\\nx/d1.bmp: No such file or directory")) << lines[0].constData();
+}
+
+} // namespace
