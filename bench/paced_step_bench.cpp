@@ -30,6 +30,7 @@ class BuiltPictures : public Platform {
 public:
     QString programFolder() const override { return PictureDir + QStringLiteral("bin"); }
     void quit() override {}
+    void beep() override {}
 };
 
 void dropFromFileCache(const QString& file)
