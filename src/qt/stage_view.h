@@ -12,6 +12,7 @@ class StageView : public QWidget {
     Q_OBJECT
 public:
     StageView(const Scene& scene, QWidget* parent);
+    const Scene& scene() const { return scene_; }
     void sync();
 
 signals:
