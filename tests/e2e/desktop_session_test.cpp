@@ -154,6 +154,7 @@ TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
     for (const QPoint teal : {QPoint(4, 4), QPoint(300, 30), QPoint(200, 300), QPoint(540, 380)})
         EXPECT_EQ(shot.pixel(client + teal), Teal) << teal.x() << "," << teal.y();
     EXPECT_NE(shot.pixel(client + QPoint(-2, 100)), Teal) << "the teal client area runs past the window's left edge";
+    EXPECT_NE(shot.pixel(client + QPoint(548, 100)), Teal) << "the teal client area runs past the window's right edge";
 
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
     EXPECT_FALSE(QString::fromUtf8(game.readAllStandardError()).contains(QStringLiteral("xcb"))) << "the game fell back to X11";
