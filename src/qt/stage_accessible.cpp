@@ -106,15 +106,16 @@ public:
     {
         for (const StageImage& image : StageImages) {
             auto* child = new StageImageAccessible(view, image);
-            QAccessible::registerAccessibleInterface(child);
+            ids_.push_back(QAccessible::registerAccessibleInterface(child));
             children_.push_back(child);
         }
     }
 
+    // By id, since at the end of the program the cache may have deleted the children first.
     ~StageAccessible() override
     {
-        for (StageImageAccessible* child : children_)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
+        for (const QAccessible::Id id : ids_)
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     int childCount() const override { return int(shownChildren().size()); }
@@ -150,6 +151,7 @@ private:
     }
 
     std::vector<StageImageAccessible*> children_;
+    std::vector<QAccessible::Id> ids_;
 };
 
 QAccessibleInterface* stageAccessibleFactory(const QString&, QObject* object)
