@@ -41,8 +41,17 @@ function(pilemo_install_desktop_files)
     endforeach()
 endfunction()
 
-# The self-contained layout. The desktop entry is written at install time, so its
-# Exec names the program under the prefix actually installed to.
+# The self-contained layout. It needs a folder of its own: in a shared prefix its
+# pictures would lie loose beside bin/, so that is refused before anything is copied.
+# The desktop entry is written at install time, so its Exec names the program under
+# the prefix actually installed to.
+install(CODE [[
+    if(CMAKE_INSTALL_PREFIX MATCHES "^/*((usr|usr/local)/*)?$")
+        message(FATAL_ERROR "Pilemo installs into a folder of its own (such as /opt/pilemo), "
+                            "not into ${CMAKE_INSTALL_PREFIX}: its pictures would lie loose there. "
+                            "For /usr, build and install the Debian package (see the README).")
+    endif()
+]])
 install(TARGETS pilemo RUNTIME DESTINATION bin)
 install(FILES ${PILEMO_PICTURE_FILES} DESTINATION .)
 install(CODE "set(PILEMO_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/${PILEMO_ID}.desktop.in\")

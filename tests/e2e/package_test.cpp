@@ -25,11 +25,12 @@ struct Result {
 };
 
 // Runs a tool to its end and returns its status with what it printed on both streams.
-Result run(const QString& program, const QStringList& args, const QString& workingDirectory = {})
+Result run(const QString& program, const QStringList& args,
+           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.setWorkingDirectory(workingDirectory);
+    tool.setProcessEnvironment(env);
     tool.start(program, args);
     if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit)
         return {-1, QString::fromUtf8(tool.readAll())};
@@ -93,9 +94,9 @@ TEST_F(DebianPackage, LaysTheGameOutUnderUsr)
 
 TEST_F(DebianPackage, TheIconAtEverySizeIsTheWindowIconScaledUpNearestNeighbour)
 {
-    const QImage small = QImage(inRoot(QStringLiteral("/usr/share/icons/hicolor/32x32/apps/%1.png").arg(Id)));
+    const QImage small = QImage(QStringLiteral(PILEMO_ART_DIR "stored/window_icon.xpm"));
     ASSERT_EQ(small.size(), QSize(32, 32));
-    for (const int size : {48, 64, 128, 256}) {
+    for (const int size : {32, 48, 64, 128, 256}) {
         const QImage icon(inRoot(QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id)));
         ASSERT_EQ(icon.size(), QSize(size, size));
         EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32),
@@ -211,6 +212,20 @@ TEST(Install, TheDesktopEntryNamesTheProgramUnderThePrefixInstalledTo)
     const Result valid = run(QStringLiteral("desktop-file-validate"), {entryPath});
     EXPECT_EQ(valid.status, 0) << qPrintable(valid.output);
     EXPECT_EQ(valid.output, QString()) << qPrintable(valid.output);
+}
+
+TEST(Install, RefusesASharedPrefixBeforeCopyingAnything)
+{
+    for (const char* prefix : {"/usr", "/usr/local/", "/"}) {
+        QTemporaryDir destination;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DESTDIR"), destination.path());
+        const Result installed = run(QStringLiteral(PILEMO_CMAKE),
+                                     {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), QString::fromLatin1(prefix)}, env);
+        EXPECT_NE(installed.status, 0) << prefix;
+        EXPECT_TRUE(installed.output.contains(QStringLiteral("folder of its own"))) << qPrintable(installed.output);
+        EXPECT_TRUE(QDir(destination.path()).isEmpty()) << prefix << " got files";
+    }
 }
 
 } // namespace
