@@ -154,10 +154,14 @@ private:
     std::vector<QAccessible::Id> ids_;
 };
 
-QAccessibleInterface* stageAccessibleFactory(const QString&, QObject* object)
+QAccessibleInterface* stageAccessibleFactory(const QString& className, QObject* object)
 {
-    auto* view = qobject_cast<StageView*>(object);
-    return view ? new StageAccessible(view) : nullptr;
+    if (auto* view = qobject_cast<StageView*>(object))
+        return new StageAccessible(view);
+    // The game's main window is a plain widget, which would otherwise pass for a filler.
+    if (className == u"MainWindow" && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
 } // namespace

@@ -96,6 +96,7 @@ TEST_F(DesktopSession, AScreenReaderFindsThePetTheLivesAndTheGaugesAndSpendsALif
     start(x.environment());
     const AtSpiSession::Node app = application();
     const QString tree = atSpi.outline(app).join(u'\n');
+    EXPECT_TRUE(tree.startsWith(QStringLiteral("frame: Pilemo\n  panel: \n    push button: Питомец"))) << qPrintable(tree);
     const struct { const char* role; const char* name; } expected[] = {
         {"push button", "Питомец"},
         {"push button", "Запасная жизнь 1"},

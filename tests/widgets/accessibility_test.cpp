@@ -72,6 +72,15 @@ TEST_F(Accessibility, TheStageListsThePetTheSpareLivesAndTheSunAtStart)
     EXPECT_EQ(stage()->childAt(pet->rect().center().x(), pet->rect().center().y()), pet);
 }
 
+TEST_F(Accessibility, TheWindowIsAWindowNamedByItsCaptionWithTheStageInside)
+{
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(main->role(), QAccessible::Window);
+    EXPECT_EQ(main->text(QAccessible::Name), QStringLiteral("Pilemo"));
+    EXPECT_EQ(stage()->parent(), main);
+    EXPECT_EQ(stage()->role(), QAccessible::Pane);
+}
+
 TEST_F(Accessibility, ImagesJoinTheTreeOnlyWhileOnScreen)
 {
     const struct { const char* name; std::function<void()> bringOn; } cases[] = {
