@@ -134,6 +134,7 @@ TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
 {
     WestonSession weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
+    ASSERT_TRUE(weston.recordProtocol());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     weston.addTo(env);
     start(env);
@@ -156,6 +157,12 @@ TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
         EXPECT_EQ(shot.pixel(client + teal), Teal) << teal.x() << "," << teal.y();
     EXPECT_NE(shot.pixel(client + QPoint(-2, 100)), Teal) << "the teal client area runs past the window's left edge";
     EXPECT_NE(shot.pixel(client + QPoint(548, 100)), Teal) << "the teal client area runs past the window's right edge";
+
+    // The window names its desktop entry and cannot be resized.
+    const QString requests = weston.protocol();
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_app_id(\"io.github.pilemo.pilemo\")"))) << qPrintable(requests);
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_min_size(547, 455)")));
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_max_size(547, 455)")));
 
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
     EXPECT_FALSE(QString::fromUtf8(game.readAllStandardError()).contains(QStringLiteral("xcb"))) << "the game fell back to X11";

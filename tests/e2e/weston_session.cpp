@@ -32,6 +32,8 @@ WestonSession::WestonSession()
 
 WestonSession::~WestonSession()
 {
+    protocol_.kill();
+    protocol_.waitForFinished(3000);
     compositor_.terminate();
     if (!compositor_.waitForFinished(3000))
         compositor_.kill();
@@ -59,4 +61,21 @@ QImage WestonSession::screenshot() const
         return {};
     const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
     return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);
+}
+
+bool WestonSession::recordProtocol()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    addTo(env);
+    protocol_.setProcessEnvironment(env);
+    // Into a file: weston writes the stream itself and would stall on a full pipe.
+    protocol_.start(QStringLiteral("weston-debug"), {QStringLiteral("--output"), runtime_.filePath(QStringLiteral("protocol.log")),
+                                                     QStringLiteral("proto")});
+    return protocol_.waitForStarted(5000);
+}
+
+QString WestonSession::protocol()
+{
+    QFile log(runtime_.filePath(QStringLiteral("protocol.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }

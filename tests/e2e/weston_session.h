@@ -15,9 +15,13 @@ public:
     // The variables that put a Qt program on this compositor, natively.
     void addTo(QProcessEnvironment& env) const;
     QImage screenshot() const;
+    // Starts recording every request the clients make, as weston's debug stream shows them.
+    bool recordProtocol();
+    QString protocol();
 
 private:
     QTemporaryDir runtime_;
     QProcess compositor_;
+    QProcess protocol_;
     bool ready_ = false;
 };
