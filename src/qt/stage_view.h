@@ -5,9 +5,9 @@
 #include <QWidget>
 
 // Paints the scene's images, the panel and the ground line, the images crisp at any
-// device pixel ratio (see drawPixelArt). After sync() it
-// repaints only the areas of elements that changed. A click on a visible image
-// is reported with the name of the topmost one under the pointer.
+// device pixel ratio (see drawPixelArt). After sync() it repaints only the areas of
+// elements that changed. A click on a visible image is reported with the name of the
+// topmost one under the pointer.
 class StageView : public QWidget {
     Q_OBJECT
 public:

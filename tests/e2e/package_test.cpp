@@ -119,6 +119,17 @@ TEST_F(DebianPackage, DeclaresItsDependenciesAndIsStripped)
         << "the program is not stripped";
 }
 
+TEST_F(DebianPackage, TheChangelogAndTheMetainfoNameThePackagesVersion)
+{
+    const QString version = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, QStringLiteral("Version")}).output.trimmed();
+    ASSERT_FALSE(version.isEmpty());
+    const QString changelog = run(QStringLiteral("zcat"), {inRoot(QStringLiteral("/usr/share/doc/pilemo/changelog.gz"))}).output;
+    EXPECT_TRUE(changelog.startsWith(QStringLiteral("pilemo (%1) ").arg(version))) << qPrintable(changelog);
+    const QString metainfo = readFile(inRoot(QStringLiteral("/usr/share/metainfo/%1.metainfo.xml").arg(Id)));
+    const QRegularExpressionMatch newest = QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(metainfo);
+    EXPECT_EQ(newest.captured(1), version);
+}
+
 TEST_F(DebianPackage, LintianAndBothValidatorsFindNothingToReport)
 {
     const Result lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb_});
