@@ -34,11 +34,7 @@ add_custom_command(OUTPUT ${PILEMO_ICON_FILES}
     COMMAND convert_pictures ${CMAKE_BINARY_DIR} ico ${PILEMO_ICON_SOURCES}
     DEPENDS convert_pictures ${PILEMO_ICON_SOURCES}
     COMMENT "Drawing the icons")
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/share/window_icon.png
-    COMMAND convert_pictures ${CMAKE_BINARY_DIR}/share png ${PILEMO_ART_DIR}/stored/window_icon.xpm
-    DEPENDS convert_pictures ${PILEMO_ART_DIR}/stored/window_icon.xpm
-    COMMENT "Drawing the desktop icon")
-add_custom_target(pictures ALL DEPENDS ${PILEMO_PICTURE_FILES} ${CMAKE_BINARY_DIR}/share/window_icon.png)
+add_custom_target(pictures ALL DEPENDS ${PILEMO_PICTURE_FILES})
 
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/contact_sheet.png
     COMMAND contact_sheet ${CMAKE_BINARY_DIR}/contact_sheet.png ${PILEMO_PICTURE_FILES} ${PILEMO_STORED_SOURCES}

@@ -8,6 +8,9 @@ packages="
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xdotool imagemagick
+    dpkg-dev lintian desktop-file-utils appstream appstream-compose x11-utils
+    qt6-wayland weston
+    at-spi2-core dbus-daemon
 "
 
 if [ "$(id -u)" -eq 0 ]; then

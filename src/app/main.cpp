@@ -25,6 +25,9 @@ void endOnPictureFailure(const QString& path, const QString& reason)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // One name for the window class (also when started through a link) and one desktop id.
+    QApplication::setApplicationName(QStringLiteral("Pilemo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));
     QtPlatform platform;
     Game game(platform);
     if (const QString problem = startUpProblem(game, platform); !problem.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "food_menu_window.h"
 #include "qt_driver.h"
+#include "stage_accessible.h"
 #include "stage_view.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ qint16 gameKeyCode(int qtKey)
 MainWindow::MainWindow(Game& game, QtDriver& driver)
     : game_(game), driver_(driver), stage_(new StageView(game.scene, Teal, this)), clickHandlers_(clickHandlers())
 {
+    installStageAccessibility();
     setWindowTitle(QStringLiteral("Pilemo"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.xpm")));
     setFixedSize(ClientSize);
@@ -70,6 +72,9 @@ void MainWindow::createWidgets()
     }
     // The focus starts on the lowest TabIndex that can take it: the die button.
     first->setFocus();
+    // Each gauge is known by the heading above it.
+    findChild<QLabel*>(QStringLiteral("Label2"))->setBuddy(findChild<QSlider*>(QStringLiteral("Slider1")));
+    findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(findChild<QSlider*>(QStringLiteral("Slider2")));
 }
 
 QWidget* MainWindow::createWidget(const Element& e)
@@ -86,7 +91,6 @@ QWidget* MainWindow::createWidget(const Element& e)
         slider->setObjectName(e.name);
         slider->setRange(0, 100);
         slider->setToolTip(e.hint);
-        slider->setAccessibleName(e.hint);
         slider->setAutoFillBackground(true);
         slider->setValue(e.value);
         gauges_.push_back({&e, slider, e.valueWrites});
@@ -130,6 +134,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Return and Enter press the focused button, as Space does.
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && button->window() == this) {
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
     if ((key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
         || static_cast<QWidget*>(watched)->window() != this)
         return false;

@@ -1,5 +1,7 @@
 #include "stage_view.h"
 
+#include "pixel_art.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,7 +31,7 @@ void paintElement(QPainter& painter, const Element& e)
         painter.drawLine(QPointF(e.left, e.top) / TwipsPerPixel,
                          QPointF(e.left + e.width, e.top + e.height) / TwipsPerPixel);
     } else if (e.visible && !e.picture.image.isNull()) {
-        painter.drawImage(pixelRect(e), e.picture.image);
+        drawPixelArt(painter, pixelRect(e), e.picture.image);
     }
 }
 

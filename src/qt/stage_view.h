@@ -4,15 +4,16 @@
 
 #include <QWidget>
 
-// Paints the scene's images, the panel and the ground line on the window's colour with
-// nearest-neighbour scaling, so pixel art stays crisp at any device pixel ratio. After
-// sync() it repaints only the areas of elements that changed. A click on a visible
-// image acts like a button's: it is reported, with the name of the topmost image under
-// the pointer, when the button is released over the image it was pressed on.
+// Paints the scene's images, the panel and the ground line on the window's colour, the
+// images crisp at any device pixel ratio (see drawPixelArt). After sync() it repaints
+// only the areas of elements that changed. A click on a visible image acts like a
+// button's: it is reported, with the name of the topmost image under the pointer, when
+// the button is released over the image it was pressed on.
 class StageView : public QWidget {
     Q_OBJECT
 public:
     StageView(const Scene& scene, QColor background, QWidget* parent);
+    const Scene& scene() const { return scene_; }
     void sync();
 
 signals:

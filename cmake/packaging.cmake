@@ -1,0 +1,99 @@
+# Installing. `cmake --install` lays the game out self-contained under its prefix
+# (default /opt/pilemo): bin/pilemo with the pictures beside bin/, and the desktop
+# files under share/. The Debian package (`cpack`, component "deb", never part of a
+# plain install) follows the file system's conventions under /usr instead.
+
+set(PILEMO_ID io.github.pilemo.pilemo)
+set(PILEMO_ICON_SIZES 32 48 64 128 256)
+set(PILEMO_SHARE_DIR ${CMAKE_BINARY_DIR}/share)
+
+# The desktop icon at every size, scaled up from the pixel-art window icon.
+set(PILEMO_ICON_FILES)
+foreach(size IN LISTS PILEMO_ICON_SIZES)
+    set(icon ${PILEMO_SHARE_DIR}/icons/${size}x${size}/window_icon.png)
+    add_custom_command(OUTPUT ${icon}
+        COMMAND convert_pictures ${PILEMO_SHARE_DIR}/icons/${size}x${size} png:${size} ${PILEMO_ART_DIR}/stored/window_icon.xpm
+        DEPENDS convert_pictures ${PILEMO_ART_DIR}/stored/window_icon.xpm
+        COMMENT "Drawing the ${size}x${size} desktop icon")
+    list(APPEND PILEMO_ICON_FILES ${icon})
+endforeach()
+
+# The man page and the changelog, compressed as Debian wants them.
+set(PILEMO_MAN_PAGE ${PILEMO_SHARE_DIR}/pilemo.6.gz)
+set(PILEMO_CHANGELOG ${PILEMO_SHARE_DIR}/changelog.gz)
+foreach(pair "pilemo.6=${PILEMO_MAN_PAGE}" "changelog=${PILEMO_CHANGELOG}")
+    string(REPLACE "=" ";" fields ${pair})
+    list(GET fields 0 source)
+    list(GET fields 1 target)
+    add_custom_command(OUTPUT ${target}
+        COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/${source} > ${target}
+        DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${source}
+        COMMENT "Compressing ${source}")
+endforeach()
+add_custom_target(desktop_files ALL DEPENDS ${PILEMO_ICON_FILES} ${PILEMO_MAN_PAGE} ${PILEMO_CHANGELOG})
+
+# The metainfo and the icons, the same in both layouts.
+function(pilemo_install_desktop_files)
+    install(FILES packaging/${PILEMO_ID}.metainfo.xml DESTINATION share/metainfo ${ARGN})
+    foreach(size IN LISTS PILEMO_ICON_SIZES)
+        install(FILES ${PILEMO_SHARE_DIR}/icons/${size}x${size}/window_icon.png
+                DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${PILEMO_ID}.png ${ARGN})
+    endforeach()
+endfunction()
+
+# The self-contained layout. It needs a folder of its own: in a shared prefix its
+# pictures would lie loose beside bin/, so that is refused before anything is copied.
+# The desktop entry is written at install time, so its Exec names the program under
+# the prefix actually installed to.
+install(CODE [[
+    if(CMAKE_INSTALL_PREFIX MATCHES "^/*((usr|usr/local)/*)?$")
+        message(FATAL_ERROR "Pilemo installs into a folder of its own (such as /opt/pilemo), "
+                            "not into ${CMAKE_INSTALL_PREFIX}: its pictures would lie loose there. "
+                            "For /usr, build and install the Debian package (see the README).")
+    endif()
+]])
+install(TARGETS pilemo RUNTIME DESTINATION bin)
+install(FILES ${PILEMO_PICTURE_FILES} DESTINATION .)
+install(CODE "set(PILEMO_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/${PILEMO_ID}.desktop.in\")
+              set(PILEMO_DESKTOP_ENTRY \"${PILEMO_SHARE_DIR}/install/${PILEMO_ID}.desktop\")")
+install(SCRIPT cmake/install_desktop_entry.cmake)
+pilemo_install_desktop_files()
+
+# The Debian layout, under /usr: the program and its pictures together in
+# lib/games/pilemo, and games/pilemo a relative link to the program.
+set(PILEMO_EXEC pilemo)
+configure_file(packaging/${PILEMO_ID}.desktop.in ${PILEMO_SHARE_DIR}/deb/${PILEMO_ID}.desktop @ONLY)
+file(CREATE_LINK ../lib/games/pilemo/bin/pilemo ${PILEMO_SHARE_DIR}/deb/pilemo SYMBOLIC)
+set(deb COMPONENT deb EXCLUDE_FROM_ALL)
+install(TARGETS pilemo RUNTIME DESTINATION lib/games/pilemo/bin ${deb})
+install(FILES ${PILEMO_PICTURE_FILES} DESTINATION lib/games/pilemo ${deb})
+install(FILES ${PILEMO_SHARE_DIR}/deb/pilemo DESTINATION games ${deb})
+install(FILES ${PILEMO_SHARE_DIR}/deb/${PILEMO_ID}.desktop DESTINATION share/applications ${deb})
+install(FILES packaging/copyright ${PILEMO_CHANGELOG} DESTINATION share/doc/pilemo ${deb})
+install(FILES ${PILEMO_MAN_PAGE} DESTINATION share/man/man6 ${deb})
+pilemo_install_desktop_files(${deb})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pilemo)
+set(CPACK_PACKAGE_VENDOR "The Pilemo developers")
+set(CPACK_PACKAGE_CONTACT "The Pilemo developers <pilemo@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small virtual pet game")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small yellow pet hatches from an egg and walks between two fir trees.
+Feed it, put it to sleep, heal it, call its robot friend, play a
+twenty-second dodging game with it, and spend its spare lives.
+The window's texts are Russian.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL deb)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

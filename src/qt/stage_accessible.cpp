@@ -1,0 +1,172 @@
+#include "stage_accessible.h"
+
+#include "stage_view.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct StageImage {
+    const char* element;
+    const char* name;
+    bool pressable;
+};
+
+// In the order a screen reader lists them.
+const StageImage StageImages[] = {
+    {"Image1", "Питомец", true},
+    {"Image4", "Запасная жизнь 1", true},
+    {"Image5", "Запасная жизнь 2", true},
+    {"Image6", "Запасная жизнь 3", true},
+    {"Im_sun", "Солнце", false},
+    {"Im_robot", "Робот", false},
+    {"Im_food", "Еда", false},
+    {"I4", "Часы", false},
+    {"I5", "Замок", false},
+    {"I6", "Мишень", false},
+};
+
+bool onScreen(const StageView& view, const Element& e)
+{
+    return e.visible && !e.picture.image.isNull() && pixelRect(e).intersects(view.rect());
+}
+
+// One picture of the stage; it has no QObject of its own and lives as long as the stage's interface.
+class StageImageAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    StageImageAccessible(StageView* view, const StageImage& image) : view_(view), image_(image) {}
+
+    bool shown() const { return view_ && onScreen(*view_, element()); }
+
+    bool isValid() const override { return view_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_->window()->windowHandle(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return image_.pressable ? QAccessible::Button : QAccessible::Graphic; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return {};
+        // The sun's picture turns into the moon's while the pet sleeps.
+        if (element().name == u"Im_sun" && element().picture.name.endsWith(QStringLiteral("moon02.ico")))
+            return QStringLiteral("Луна");
+        return QString::fromUtf8(image_.name);
+    }
+
+    QRect rect() const override
+    {
+        const QRect place = pixelRect(element());
+        return {view_->mapToGlobal(place.topLeft()), place.size()};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = !shown();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && image_.pressable ? static_cast<QAccessibleActionInterface*>(this)
+                                                                          : nullptr;
+    }
+
+    QStringList actionNames() const override { return shown() ? QStringList{pressAction()} : QStringList{}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    void doAction(const QString& action) override
+    {
+        // The same path as a mouse click on the picture.
+        if (action == pressAction() && shown())
+            emit view_->imageClicked(element().name);
+    }
+
+private:
+    const Element& element() const { return view_->scene().at(QString::fromLatin1(image_.element)); }
+
+    QPointer<StageView> view_;
+    const StageImage& image_;
+};
+
+class StageAccessible : public QAccessibleWidget {
+public:
+    explicit StageAccessible(StageView* view) : QAccessibleWidget(view, QAccessible::Pane)
+    {
+        for (const StageImage& image : StageImages) {
+            auto* child = new StageImageAccessible(view, image);
+            ids_.push_back(QAccessible::registerAccessibleInterface(child));
+            children_.push_back(child);
+        }
+    }
+
+    // By id, since at the end of the program the cache may have deleted the children first.
+    ~StageAccessible() override
+    {
+        for (const QAccessible::Id id : ids_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto shown = shownChildren();
+        return index >= 0 && index < int(shown.size()) ? shown[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto shown = shownChildren();
+        const auto found = std::find(shown.begin(), shown.end(), child);
+        return found == shown.end() ? -1 : int(found - shown.begin());
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (StageImageAccessible* child : shownChildren()) {
+            if (child->rect().contains(x, y))
+                return child;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<StageImageAccessible*> shownChildren() const
+    {
+        std::vector<StageImageAccessible*> shown;
+        for (StageImageAccessible* child : children_) {
+            if (child->shown())
+                shown.push_back(child);
+        }
+        return shown;
+    }
+
+    std::vector<StageImageAccessible*> children_;
+    std::vector<QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* stageAccessibleFactory(const QString& className, QObject* object)
+{
+    if (auto* view = qobject_cast<StageView*>(object))
+        return new StageAccessible(view);
+    // The game's main window is a plain widget, which would otherwise pass for a filler.
+    if (className == u"MainWindow" && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installStageAccessibility()
+{
+    QAccessible::installFactory(stageAccessibleFactory);
+}

@@ -1,0 +1,139 @@
+#include "at_spi.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace {
+
+const QString Accessible = QStringLiteral("org.a11y.atspi.Accessible");
+
+QDBusMessage call(QDBusConnection bus, const AtSpiSession::Node& node, const QString& interface, const QString& method,
+                  const QVariantList& args = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(node.service, node.path, interface, method);
+    message.setArguments(args);
+    return bus.call(message, QDBus::Block, 5000);
+}
+
+} // namespace
+
+AtSpiSession::AtSpiSession()
+{
+    bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                               QStringLiteral("--print-address=1")});
+    if (bus_.waitForStarted(5000) && bus_.waitForReadyRead(10000))
+        address_ = QString::fromUtf8(bus_.readLine().trimmed());
+}
+
+AtSpiSession::~AtSpiSession()
+{
+    QDBusConnection::disconnectFromBus(QStringLiteral("pilemo-a11y"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("pilemo-session"));
+    // The accessibility bus and its registry end with the session bus they were started on.
+    bus_.terminate();
+    if (!bus_.waitForFinished(3000))
+        bus_.kill();
+}
+
+void AtSpiSession::addTo(QProcessEnvironment& env) const
+{
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+}
+
+QDBusConnection AtSpiSession::accessibilityBus()
+{
+    if (accessibilityAddress_.isEmpty()) {
+        QDBusConnection session = QDBusConnection::connectToBus(address_, QStringLiteral("pilemo-session"));
+        const QDBusMessage reply = call(session, {QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus")},
+                                        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        accessibilityAddress_ = reply.arguments().value(0).toString();
+    }
+    return QDBusConnection::connectToBus(accessibilityAddress_, QStringLiteral("pilemo-a11y"));
+}
+
+QVariant AtSpiSession::property(const Node& node, const QString& interface, const QString& name)
+{
+    const QDBusMessage reply = call(accessibilityBus(), node, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {interface, name});
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+std::optional<AtSpiSession::Node> AtSpiSession::application(const QString& appName)
+{
+    const Node registry{QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root")};
+    for (const Node& app : children(registry)) {
+        if (name(app) == appName && !children(app).isEmpty())
+            return app;
+    }
+    return std::nullopt;
+}
+
+QList<AtSpiSession::Node> AtSpiSession::children(const Node& node)
+{
+    const QDBusMessage reply = call(accessibilityBus(), node, Accessible, QStringLiteral("GetChildren"));
+    QList<Node> nodes;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return nodes;
+    const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString service;
+        QDBusObjectPath path;
+        list.beginStructure();
+        list >> service >> path;
+        list.endStructure();
+        nodes.append({service, path.path()});
+    }
+    list.endArray();
+    return nodes;
+}
+
+QString AtSpiSession::name(const Node& node)
+{
+    return property(node, Accessible, QStringLiteral("Name")).toString();
+}
+
+QString AtSpiSession::role(const Node& node)
+{
+    return call(accessibilityBus(), node, Accessible, QStringLiteral("GetRoleName")).arguments().value(0).toString();
+}
+
+double AtSpiSession::value(const Node& node)
+{
+    return property(node, QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue")).toDouble();
+}
+
+bool AtSpiSession::act(const Node& node, const QString& action)
+{
+    const QString actions = QStringLiteral("org.a11y.atspi.Action");
+    const int count = property(node, actions, QStringLiteral("NActions")).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QDBusMessage named = call(accessibilityBus(), node, actions, QStringLiteral("GetName"), {i});
+        if (named.arguments().value(0).toString().compare(action, Qt::CaseInsensitive) == 0)
+            return call(accessibilityBus(), node, actions, QStringLiteral("DoAction"), {i}).arguments().value(0).toBool();
+    }
+    return false;
+}
+
+std::optional<AtSpiSession::Node> AtSpiSession::find(const Node& root, const QString& wantedRole, const QString& wantedName)
+{
+    for (const Node& child : children(root)) {
+        if (role(child) == wantedRole && name(child) == wantedName)
+            return child;
+        if (const auto found = find(child, wantedRole, wantedName))
+            return found;
+    }
+    return std::nullopt;
+}
+
+QStringList AtSpiSession::outline(const Node& root, int depth)
+{
+    QStringList lines;
+    for (const Node& child : children(root)) {
+        lines << QString(depth * 2, u' ') + role(child) + QStringLiteral(": ") + name(child);
+        lines << outline(child, depth + 1);
+    }
+    return lines;
+}

@@ -1,0 +1,171 @@
+#include "at_spi.h"
+#include "weston_session.h"
+#include "x_session.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+const QString ArtDir = QString::fromUtf8(PILEMO_ART_DIR);
+const QPoint PetPlace(256, 344);   // Image1, from the client area's top-left
+const QPoint LifePlace(496, 216);  // Image6, the third spare life
+const QRgb Teal = qRgb(0, 128, 128);
+
+QImage art(const QString& file)
+{
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+bool showsAt(const QImage& shot, const QImage& picture, QPoint place)
+{
+    if (!shot.rect().contains(QRect(place, picture.size())))
+        return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (shot.pixel(place + QPoint(x, y)) != picture.pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Where the picture shows in the screenshot, or nothing.
+std::optional<QPoint> find(const QImage& shot, const QImage& picture)
+{
+    for (int y = 0; y + picture.height() <= shot.height(); ++y) {
+        for (int x = 0; x + picture.width() <= shot.width(); ++x) {
+            if (shot.pixel(x, y) == picture.pixel(0, 0) && showsAt(shot, picture, {x, y}))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+class DesktopSession : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(atSpi.ready()) << "the session bus did not start"; }
+    void TearDown() override
+    {
+        if (game.state() != QProcess::NotRunning) {
+            game.kill();
+            game.waitForFinished(3000);
+        }
+    }
+
+    void start(QProcessEnvironment env)
+    {
+        atSpi.addTo(env);
+        game.setProcessEnvironment(env);
+        game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
+        ASSERT_TRUE(game.waitForStarted(5000));
+    }
+
+    // The game's accessible root, once it is on the bus.
+    AtSpiSession::Node application()
+    {
+        std::optional<AtSpiSession::Node> app;
+        waitUntil([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 15s);
+        EXPECT_TRUE(app) << "the game never joined the accessibility bus";
+        return app.value_or(AtSpiSession::Node{});
+    }
+
+    // Presses the exit button the way a screen-reader user would, and returns the game's status.
+    int exitThroughTheExitButton(const AtSpiSession::Node& app)
+    {
+        const auto exit = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Выход"));
+        EXPECT_TRUE(exit);
+        if (!exit || !atSpi.act(*exit, QStringLiteral("Press")) || !game.waitForFinished(5000))
+            return -1;
+        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+    }
+
+    AtSpiSession atSpi;
+    QProcess game;
+};
+
+TEST_F(DesktopSession, AScreenReaderFindsThePetTheLivesAndTheGaugesAndSpendsALife)
+{
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    start(x.environment());
+    const AtSpiSession::Node app = application();
+    const QString tree = atSpi.outline(app).join(u'\n');
+    EXPECT_TRUE(tree.startsWith(QStringLiteral("frame: Pilemo\n  panel: \n    push button: Питомец"))) << qPrintable(tree);
+    const struct { const char* role; const char* name; } expected[] = {
+        {"push button", "Питомец"},
+        {"push button", "Запасная жизнь 1"},
+        {"push button", "Запасная жизнь 2"},
+        {"push button", "Запасная жизнь 3"},
+        {"graphic", "Солнце"},
+        {"push button", "Умереть"},
+        {"push button", "Выход"},
+        {"slider", "Бодрость"},
+        {"slider", "Сытость"},
+    };
+    for (const auto& node : expected) {
+        EXPECT_TRUE(atSpi.find(app, QString::fromUtf8(node.role), QString::fromUtf8(node.name)))
+            << node.role << " " << node.name << " missing from\n" << qPrintable(tree);
+    }
+    const auto vigour = atSpi.find(app, QStringLiteral("slider"), QStringLiteral("Бодрость"));
+    ASSERT_TRUE(vigour);
+    EXPECT_GE(atSpi.value(*vigour), 90);
+    EXPECT_LE(atSpi.value(*vigour), 100);
+
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+    ASSERT_NE(window, 0u);
+    const auto life = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 3"));
+    ASSERT_TRUE(life);
+    EXPECT_TRUE(atSpi.act(*life, QStringLiteral("Press")));
+    EXPECT_TRUE(waitUntil([&] { return !atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 3")); }, 3s))
+        << "the spent life is still listed";
+    EXPECT_TRUE(waitUntil([&] { return x.screenshot(window).pixel(LifePlace + QPoint(16, 16)) == Teal; }, 3s))
+        << "the spent life is still shown";
+
+    EXPECT_EQ(exitThroughTheExitButton(app), 0);
+}
+
+TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
+{
+    WestonSession weston;
+    ASSERT_TRUE(weston.ready()) << "weston did not start";
+    ASSERT_TRUE(weston.recordProtocol());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    weston.addTo(env);
+    start(env);
+    const AtSpiSession::Node app = application();
+
+    const QImage egg = art(ArtDir + QStringLiteral("stored/egg.xpm"));
+    const QImage crack = art(BuildDir + QStringLiteral("b1.bmp"));
+    std::optional<QPoint> pet;
+    QImage shot;
+    EXPECT_TRUE(waitUntil([&] {
+        shot = weston.screenshot();
+        pet = find(shot, egg);
+        if (!pet)
+            pet = find(shot, crack);
+        return pet.has_value();
+    }, 5s)) << "neither the egg nor its first crack is on the screen";
+    ASSERT_TRUE(pet);
+    const QPoint client = *pet - PetPlace;
+    for (const QPoint teal : {QPoint(4, 4), QPoint(300, 30), QPoint(200, 300), QPoint(540, 380)})
+        EXPECT_EQ(shot.pixel(client + teal), Teal) << teal.x() << "," << teal.y();
+    EXPECT_NE(shot.pixel(client + QPoint(-2, 100)), Teal) << "the teal client area runs past the window's left edge";
+    EXPECT_NE(shot.pixel(client + QPoint(548, 100)), Teal) << "the teal client area runs past the window's right edge";
+
+    // The window names its desktop entry and cannot be resized.
+    const QString requests = weston.protocol();
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_app_id(\"io.github.pilemo.pilemo\")"))) << qPrintable(requests);
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_min_size(547, 455)")));
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_max_size(547, 455)")));
+
+    EXPECT_EQ(exitThroughTheExitButton(app), 0);
+    EXPECT_FALSE(QString::fromUtf8(game.readAllStandardError()).contains(QStringLiteral("xcb"))) << "the game fell back to X11";
+}
+
+} // namespace
