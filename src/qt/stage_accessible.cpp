@@ -10,26 +10,6 @@
 
 namespace {
 
-struct StageImage {
-    const char* element;
-    const char* name;
-    bool pressable;
-};
-
-// In the order a screen reader lists them.
-const StageImage StageImages[] = {
-    {"Image1", "Питомец", true},
-    {"Image4", "Запасная жизнь 1", true},
-    {"Image5", "Запасная жизнь 2", true},
-    {"Image6", "Запасная жизнь 3", true},
-    {"Im_sun", "Солнце", false},
-    {"Im_robot", "Робот", false},
-    {"Im_food", "Еда", false},
-    {"I4", "Часы", false},
-    {"I5", "Замок", false},
-    {"I6", "Мишень", false},
-};
-
 bool onScreen(const StageView& view, const Element& e)
 {
     return e.visible && !e.picture.image.isNull() && pixelRect(e).intersects(view.rect());
@@ -38,7 +18,7 @@ bool onScreen(const StageView& view, const Element& e)
 // One picture of the stage; it has no QObject of its own and lives as long as the stage's interface.
 class StageImageAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    StageImageAccessible(StageView* view, const StageImage& image) : view_(view), image_(image) {}
+    StageImageAccessible(StageView* view, const SpokenImage& image) : view_(view), image_(image) {}
 
     bool shown() const { return view_ && onScreen(*view_, element()); }
 
@@ -61,7 +41,7 @@ public:
         // The sun's picture turns into the moon's while the pet sleeps.
         if (element().name == u"Im_sun" && element().picture.name.endsWith(QStringLiteral("moon02.ico")))
             return QStringLiteral("Луна");
-        return QString::fromUtf8(image_.name);
+        return image_.name;
     }
 
     QRect rect() const override
@@ -94,17 +74,17 @@ public:
     }
 
 private:
-    const Element& element() const { return view_->scene().at(QString::fromLatin1(image_.element)); }
+    const Element& element() const { return view_->scene().at(image_.element); }
 
     QPointer<StageView> view_;
-    const StageImage& image_;
+    const SpokenImage& image_;
 };
 
 class StageAccessible : public QAccessibleWidget {
 public:
     explicit StageAccessible(StageView* view) : QAccessibleWidget(view, QAccessible::Pane)
     {
-        for (const StageImage& image : StageImages) {
+        for (const SpokenImage& image : view->scene().spokenImages) {
             auto* child = new StageImageAccessible(view, image);
             ids_.push_back(QAccessible::registerAccessibleInterface(child));
             children_.push_back(child);

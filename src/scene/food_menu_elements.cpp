@@ -17,10 +17,16 @@ Scene foodMenuScene()
     Element label = element(QStringLiteral("Label1"), ElementKind::Label, 1320, 360, 1095, 375);
     label.caption = QStringLiteral("Меню");
     label.font = menuFont();
-    return {{
+    Scene scene({
         label,
         image(QStringLiteral("Image1"), 120, 960, 960, 960, true, builtIn(QStringLiteral("menu_pot.xpm"))),
         image(QStringLiteral("Image2"), 1320, 960, 975, 975, true, builtIn(QStringLiteral("menu_ice_cream.xpm"))),
         image(QStringLiteral("Image3"), 2520, 960, 960, 960, true, builtIn(QStringLiteral("menu_drink.xpm"))),
-    }, QRectF(QPointF(0, 0), FoodMenuClientSize)};
+    }, QRectF(QPointF(0, 0), FoodMenuClientSize));
+    scene.spokenImages = {
+        {QStringLiteral("Image1"), QStringLiteral("Каша"), true},
+        {QStringLiteral("Image2"), QStringLiteral("Мороженое"), true},
+        {QStringLiteral("Image3"), QStringLiteral("Напиток"), true},
+    };
+    return scene;
 }

@@ -45,7 +45,7 @@ Scene mainWindowScene()
     const Picture tree = builtIn(QStringLiteral("fir_tree.xpm"));
     // The design puts the client area 6285 twips from the screen's left and 4500 from its top.
     const QRectF designPlace(QPointF(6285, 4500), MainWindowClientSize);
-    return {{
+    Scene scene({
         slider(QStringLiteral("Slider2"), 2280, 615, 9, QStringLiteral("sitost")),
         slider(QStringLiteral("Slider1"), 1200, 630, 8, QStringLiteral("bodrost")),
         button(QStringLiteral("B_med"), 5880, 7, QStringLiteral("Лечить")),
@@ -76,5 +76,18 @@ Scene mainWindowScene()
         image(QStringLiteral("Image2"), 5880, 4200, 1215, 1470, true, tree),
         element(QStringLiteral("Line1"), ElementKind::Line, 6960, 5760, -6840, 0),
         image(QStringLiteral("Image1"), 3840, 5160, 480, 480, false, builtIn(QStringLiteral("egg.xpm"))),
-    }, designPlace};
+    }, designPlace);
+    scene.spokenImages = {
+        {QStringLiteral("Image1"), QStringLiteral("Питомец"), true},
+        {QStringLiteral("Image4"), QStringLiteral("Запасная жизнь 1"), true},
+        {QStringLiteral("Image5"), QStringLiteral("Запасная жизнь 2"), true},
+        {QStringLiteral("Image6"), QStringLiteral("Запасная жизнь 3"), true},
+        {QStringLiteral("Im_sun"), QStringLiteral("Солнце")},
+        {QStringLiteral("Im_robot"), QStringLiteral("Робот")},
+        {QStringLiteral("Im_food"), QStringLiteral("Еда")},
+        {QStringLiteral("I4"), QStringLiteral("Часы")},
+        {QStringLiteral("I5"), QStringLiteral("Замок")},
+        {QStringLiteral("I6"), QStringLiteral("Мишень")},
+    };
+    return scene;
 }

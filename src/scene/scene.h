@@ -6,6 +6,14 @@
 
 #include <vector>
 
+// How assistive technology names one image of a window; a pressable one answers a
+// press as it answers a click.
+struct SpokenImage {
+    QString element;
+    QString name;
+    bool pressable = false;
+};
+
 // The elements of one window, in their design order (the first is drawn on top), and
 // where the window stands on the screen. Elements are never added or removed after
 // construction, so references stay valid.
@@ -20,6 +28,8 @@ public:
     // it (empty while unknown). The Qt layer keeps both current.
     QRectF outerGeometry;
     QRectF availableScreen;
+    // The images a screen reader lists while they are on screen, in its order.
+    std::vector<SpokenImage> spokenImages;
 
 private:
     std::vector<Element> elements_;

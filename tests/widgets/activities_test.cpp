@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 #include "qt/food_menu_window.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -126,6 +127,25 @@ TEST_F(ActivitiesTest, TheCloseBoxDestroysTheMenuAndTheNextOpeningPlacesItAfresh
     FoodMenuWindow* second = menu();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->frameGeometry().left(), window.frameGeometry().right() + 1);
+}
+
+TEST_F(ActivitiesTest, AScreenReaderFindsTheThreeFoodsAndCanChooseOne)
+{
+    press("B_food");
+    FoodMenuWindow* shown = menu();
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* pictures = QAccessible::queryAccessibleInterface(shown->findChild<StageView*>());
+    ASSERT_NE(pictures, nullptr);
+    QStringList names;
+    for (int i = 0; i < pictures->childCount(); ++i)
+        names << pictures->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(names, (QStringList{"Каша", "Мороженое", "Напиток"}));
+    QAccessibleInterface* drink = pictures->child(2);
+    ASSERT_NE(drink->actionInterface(), nullptr);
+    drink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("B"));
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+    EXPECT_FALSE(shown->isVisible());
 }
 
 TEST_F(ActivitiesTest, ADraggedGaugeIsPutBackByTheNextVitalsTick)
