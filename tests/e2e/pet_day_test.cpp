@@ -35,6 +35,8 @@ TEST_F(PetDay, SleepShowsTheMoonAndTheSleepingPetASecondApartAndWalkingBringsBac
         << "clicked within " << pressed << ", ss1 first shown within " << sleep.shown[0];
     EXPECT_TRUE(canBeApart(sleep.shown[0], sleep.shown[1], 1000))
         << "ss1 first shown within " << sleep.shown[0] << ", ss2 within " << sleep.shown[1];
+    EXPECT_TRUE(canBeApart(pressed, sleep.shown[1], 2000))
+        << "clicked within " << pressed << ", ss2 first shown within " << sleep.shown[1];
 
     click(window, B_Go);
     EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, sun, SunPlace); }, 3s))
@@ -51,10 +53,10 @@ TEST_F(PetDay, ThePotIsServedBesideThePetWhoEatsIt)
     click(menu, PotMiddle);
     EXPECT_TRUE(waitUntil([&] { return x.windows(MenuTitle).isEmpty(); }, 3s)) << "the menu stayed open";
 
-    const QImage pot = built(QStringLiteral("fk_1.bmp"));
+    const QList<QImage> pot = builtSeries(QStringLiteral("fk_%1.bmp"), 4);
     const QList<QImage> eating = builtSeries(QStringLiteral("e%1.bmp"), 2);
     std::set<int> poses;
-    bool served = false;
+    std::optional<int> firstServed;
     Frame frame;
     EXPECT_TRUE(waitUntil([&] {
         frame = grab(window);
@@ -63,10 +65,14 @@ TEST_F(PetDay, ThePotIsServedBesideThePetWhoEatsIt)
             return false;
         poses.insert(pet->index);
         // The food's right edge lies on the pet's left edge.
-        served = served || showsAt(frame.shot, pot, QPoint(pet->left - pot.width(), PetRow));
-        return served && poses.size() == 2;
-    }, 8s)) << "served beside the pet: " << served << ", eating poses seen: " << poses.size() << "; "
-            << qPrintable(keep(frame.shot, "eating"));
+        for (qsizetype stage = 0; !firstServed && stage < pot.size(); ++stage) {
+            if (showsAt(frame.shot, pot[stage], QPoint(pet->left - 32, PetRow)))
+                firstServed = int(stage);
+        }
+        return firstServed && poses.size() == 2;
+    }, 8s)) << "food served beside the pet: " << firstServed.has_value() << ", eating poses seen: " << poses.size()
+            << "; " << qPrintable(keep(frame.shot, "eating"));
+    EXPECT_EQ(firstServed.value_or(-1), 0) << "the first food beside the pet was not the full pot fk_1";
 }
 
 TEST_F(PetDay, MedicinePlaysItsFivePicturesSevenHundredMillisecondsApart)
@@ -82,6 +88,9 @@ TEST_F(PetDay, MedicinePlaysItsFivePicturesSevenHundredMillisecondsApart)
             << "m" << i << " first shown within " << treatment.shown[i - 1] << ", m" << i + 1 << " within "
             << treatment.shown[i];
     }
+    // Over the whole treatment a wrong pace shows even through the screenshots' slack.
+    EXPECT_TRUE(canBeApart(pressed, treatment.shown.last(), 5 * 700))
+        << "clicked within " << pressed << ", m5 first shown within " << treatment.shown.last();
 }
 
 struct MenuPlace {

@@ -83,26 +83,22 @@ Sequence RunningGame::watchSequence(unsigned long window, qint64 since, const QL
     Sequence seen;
     std::optional<int> place;
     qint64 lastNotShown = since;
-    waitUntil([&] {
+    const qint64 deadline = clock.elapsed() + timeout.count();
+    // Screenshots back to back, so each change is pinned down as closely as they allow.
+    while (seen.shown.size() < pictures.size() && clock.elapsed() < deadline) {
         const Frame frame = grab(window);
         seen.lastShot = frame.shot;
         const qsizetype awaited = seen.shown.size();
         if (!place)
             place = findOnRow(frame.shot, pictures[awaited]);
-        if (!place) {
-            lastNotShown = frame.taken.from;
-            return false;
-        }
-        const QPoint at(*place, PetRow);
-        if (showsAt(frame.shot, pictures[awaited], at)) {
+        const QPoint at(place.value_or(0), PetRow);
+        if (place && showsAt(frame.shot, pictures[awaited], at))
             seen.shown << Span{lastNotShown, frame.taken.to};
-            lastNotShown = frame.taken.from;
-            return seen.shown.size() == pictures.size();
-        }
-        lastNotShown = frame.taken.from;
         // Anything but the picture before the awaited one breaks the sequence.
-        return !showsAt(frame.shot, pictures[awaited - 1], at);
-    }, timeout);
+        else if (place && !showsAt(frame.shot, pictures[awaited - 1], at))
+            break;
+        lastNotShown = frame.taken.from;
+    }
     return seen;
 }
 
