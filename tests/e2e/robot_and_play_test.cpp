@@ -56,7 +56,8 @@ bool anyLooksEnabled(const QImage& shot)
                        [&](const Button& button) { return looksEnabled(shot, button); });
 }
 
-// What a click on each button would show within two seconds, were it not greyed out.
+// Names what the screenshot shows that a click on a button would have brought about,
+// were it not greyed out; empty if nothing.
 QString effectOfAButton(const XSession& x, const QProcess& game, const QImage& shot)
 {
     if (game.state() != QProcess::Running)
@@ -87,8 +88,8 @@ TEST_F(PlayTime, GreysOutEveryButtonIgnoresClicksOnThemAndGivesThemBackTwentySec
     // hatching the game begins, so nothing stops the game before its end.
     x.key(window, QStringLiteral("Right"));
     const Frame before = grab(window);
-    const Span pressed = click(window, B_play);
     ASSERT_TRUE(allLook(before.shot, true)) << qPrintable(keep(before.shot, "before-play"));
+    const Span pressed = click(window, B_play);
 
     Frame frame;
     EXPECT_TRUE(waitUntil([&] { frame = grab(window); return allLook(frame.shot, false); }, 3s))
@@ -96,7 +97,8 @@ TEST_F(PlayTime, GreysOutEveryButtonIgnoresClicksOnThemAndGivesThemBackTwentySec
     const QList<QImage> walking = walkingPictures();
     std::optional<Sighting> firstStep;
     waitUntil([&] { firstStep = findAnyOnRow(grab(window).shot, walking); return firstStep.has_value(); }, 3s);
-    ASSERT_TRUE(firstStep && firstStep->index >= 2 && firstStep->left > PetPlace.x() && firstStep->left < PetPlace.x() + 34)
+    const bool walksRight = firstStep && firstStep->index >= 2;
+    ASSERT_TRUE(walksRight && firstStep->left > PetPlace.x() && firstStep->left < PetPlace.x() + 34)
         << "the pet did not set off right from the egg's place, so the game began after the hatching";
 
     for (const Button& button : AllButtons)
@@ -111,16 +113,15 @@ TEST_F(PlayTime, GreysOutEveryButtonIgnoresClicksOnThemAndGivesThemBackTwentySec
     EXPECT_TRUE(effect.isEmpty()) << "a click on a greyed-out button took effect: " << qPrintable(effect) << "; "
                                   << qPrintable(keep(frame.shot, "greyed-click"));
 
-    EXPECT_TRUE(waitUntil([&] {
-        frame = grab(window);
-        return anyLooksEnabled(frame.shot);
-    }, 30s)) << qPrintable(keep(frame.shot, "play-end"));
+    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return anyLooksEnabled(frame.shot); }, 30s))
+        << "no button came back: " << qPrintable(keep(frame.shot, "play-end"));
     EXPECT_GE(frame.taken.to, pressed.from + 19900) << "a button came back before the game's 20 s were up: "
                                                     << qPrintable(keep(frame.shot, "play-early-end"));
     EXPECT_LE(frame.taken.from, pressed.to + 22000) << "the buttons came back late";
     EXPECT_TRUE(waitUntil([&] { frame = grab(window); return allLook(frame.shot, true); }, 3s))
         << "not every button came back: " << qPrintable(keep(frame.shot, "play-back"));
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, builtIcon(QStringLiteral("sun.ico")), SunPlace); }, 3s))
+    const QImage sun = builtIcon(QStringLiteral("sun.ico"));
+    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, sun, SunPlace); }, 3s))
         << "the game's end did not bring the walk's sun: " << qPrintable(keep(frame.shot, "play-sun"));
 }
 
