@@ -45,9 +45,9 @@ QImage builtIcon(const QString& file);
 // A picture compiled into the game, from its source in the art folder.
 QImage stored(const QString& file);
 
-// Whether the picture appears in the screenshot with its top-left corner at the place.
-// See-through pixels are not compared, nor pixels outside the screenshot, but a
-// picture mostly outside the screenshot never counts as shown.
+// Whether the picture appears in the screenshot with its top-left corner at the place:
+// every opaque pixel inside the screenshot matches, and at least a quarter of them
+// lie inside it, so a picture can stand partly beyond the window's edge.
 bool showsAt(const QImage& shot, const QImage& picture, QPoint place);
 // The left edge of the first place on the row where the picture is shown, or nullopt.
 // The picture may stand partly beyond the window's left edge.
