@@ -1,4 +1,4 @@
-#include "x_session.h"
+#include "running_game.h"
 
 #include "core/picture_files.h"
 
@@ -6,75 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
-const QString ArtDir = QString::fromUtf8(PILEMO_ART_DIR);
-const QPoint PetPlace(256, 344);    // Image1 at 3840, 5160 twips
-const QPoint ExitButton(508, 412);  // the middle of Command1
+const QPoint ExitButton = Command1.middle();
 
-// Whether the picture appears in the screenshot with its top-left corner at the place.
-bool showsAt(const QImage& shot, const QImage& picture, QPoint place)
-{
-    if (shot.isNull() || !shot.rect().contains(QRect(place, picture.size())))
-        return false;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if ((shot.pixel(place + QPoint(x, y)) & 0xffffff) != (picture.pixel(x, y) & 0xffffff))
-                return false;
-        }
-    }
-    return true;
-}
-
-// The left edge of the first place on the pet's row where the picture is shown, or -1.
-int findOnPetRow(const QImage& shot, const QImage& picture)
-{
-    for (int x = 0; x + picture.width() <= shot.width(); ++x) {
-        if (showsAt(shot, picture, QPoint(x, PetPlace.y())))
-            return x;
-    }
-    return -1;
-}
-
-QImage built(const QString& file)
-{
-    return QImage(BuildDir + file).convertToFormat(QImage::Format_RGB32);
-}
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public RunningGame {
 protected:
-    void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
-    void TearDown() override
-    {
-        if (game.state() != QProcess::NotRunning) {
-            game.kill();
-            game.waitForFinished(3000);
-        }
-    }
-
-    void start(const QString& program, const QString& workingDirectory = BuildDir)
-    {
-        game.setProcessEnvironment(x.environment());
-        game.setWorkingDirectory(workingDirectory);
-        game.start(program, {});
-        ASSERT_TRUE(game.waitForStarted(5000));
-    }
-
-    // Waits for the game to end and returns its exit status, or -1 if it did not end.
-    int exitStatus(std::chrono::milliseconds timeout)
-    {
-        if (!game.waitForFinished(int(timeout.count())))
-            return -1;
-        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
-    }
-
-    bool isMainWindow(unsigned long window) const { return x.windowSize(window) == QSize(547, 455); }
-
     // Answers the error message box the way a person would, with Return.
     void dismissMessageBox()
     {
@@ -87,9 +26,6 @@ protected:
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), QString::number(box),
                                           QStringLiteral("Return")});
     }
-
-    XSession x;
-    QProcess game;
 };
 
 class StartedFrom : public EndToEnd, public ::testing::WithParamInterface<const char*> {};
@@ -103,7 +39,7 @@ TEST_P(StartedFrom, TheEggHatchesThePetWalksAndExitEndsTheGame)
     ASSERT_NE(window, 0u);
     EXPECT_EQ(x.windowSize(window), QSize(547, 455));
 
-    const QImage egg = QImage(ArtDir + QStringLiteral("stored/egg.xpm")).convertToFormat(QImage::Format_RGB32);
+    const QImage egg = stored(QStringLiteral("egg.xpm"));
     EXPECT_TRUE(waitUntil([&] { return showsAt(x.screenshot(window), egg, PetPlace)
                                        || showsAt(x.screenshot(window), built(QStringLiteral("b1.bmp")), PetPlace); }, 1s))
         << "neither the egg nor its first crack at the pet's place";
@@ -111,12 +47,11 @@ TEST_P(StartedFrom, TheEggHatchesThePetWalksAndExitEndsTheGame)
         << "the egg did not change within 1.5 s";
 
     const QImage walkingLeft[] = {built(QStringLiteral("L1.bmp")), built(QStringLiteral("L2.bmp"))};
-    int walkedTo = -1;
     EXPECT_TRUE(waitUntil([&] {
         const QImage shot = x.screenshot(window);
         for (const QImage& frame : walkingLeft) {
-            walkedTo = findOnPetRow(shot, frame);
-            if (walkedTo >= 0 && walkedTo < PetPlace.x())
+            const auto walkedTo = findOnRow(shot, frame);
+            if (walkedTo && *walkedTo >= 0 && *walkedTo < PetPlace.x())
                 return true;
         }
         return false;

@@ -70,6 +70,19 @@ QSize XSession::windowSize(unsigned long window) const
     return {size.section(u'x', 0, 0).toInt(), size.section(u'x', 1, 1).toInt()};
 }
 
+QPoint XSession::windowPosition(unsigned long window) const
+{
+    const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
+    const QString position = geometry.section(QStringLiteral("Position: "), 1).section(u' ', 0, 0);
+    return {position.section(u',', 0, 0).toInt(), position.section(u',', 1, 1).toInt()};
+}
+
+void XSession::moveWindow(unsigned long window, QPoint to) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window),
+                                    QString::number(to.x()), QString::number(to.y())});
+}
+
 QImage XSession::screenshot(unsigned long window) const
 {
     QProcess import;
@@ -83,6 +96,12 @@ void XSession::click(unsigned long window, QPoint at) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
                                     QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void XSession::key(unsigned long window, const QString& keysym) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window),
+                                    QStringLiteral("key"), keysym});
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)

@@ -25,8 +25,12 @@ public:
     unsigned long waitForWindow(const QString& pattern, std::chrono::milliseconds timeout,
                                 const std::function<bool(unsigned long)>& test = {}) const;
     QSize windowSize(unsigned long window) const;
+    QPoint windowPosition(unsigned long window) const;
+    void moveWindow(unsigned long window, QPoint to) const;
     QImage screenshot(unsigned long window) const;
     void click(unsigned long window, QPoint at) const;
+    // Gives the window the keyboard focus and presses and releases the key (an X keysym name).
+    void key(unsigned long window, const QString& keysym) const;
 
 private:
     QProcess server_;

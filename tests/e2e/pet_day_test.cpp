@@ -1,0 +1,127 @@
+#include "running_game.h"
+
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString MenuTitle = QStringLiteral("^Food$");
+const QPoint PotMiddle(40, 96);  // the menu's Image1, 64x64 at (8, 64)
+
+QList<QImage> builtSeries(const QString& pattern, int count)
+{
+    QList<QImage> pictures;
+    for (int i = 1; i <= count; ++i)
+        pictures << built(pattern.arg(i));
+    return pictures;
+}
+
+using PetDay = HatchedGame;
+
+TEST_F(PetDay, SleepShowsTheMoonAndTheSleepingPetASecondApartAndWalkingBringsBackTheSun)
+{
+    const QImage moon = builtIcon(QStringLiteral("moon02.ico"));
+    const QImage sun = builtIcon(QStringLiteral("sun.ico"));
+    const Span pressed = click(window, B_Sleep);
+    Frame frame;
+    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, moon, SunPlace); }, 3s))
+        << "no moon on Im_sun after \"Спать\": " << qPrintable(keep(frame.shot, "no-moon"));
+
+    const Sequence sleep = watchSequence(window, pressed.from, builtSeries(QStringLiteral("ss%1.bmp"), 2), 6s);
+    ASSERT_EQ(sleep.shown.size(), 2) << "the sleeping pictures did not follow each other: "
+                                     << qPrintable(keep(sleep.lastShot, "sleep"));
+    EXPECT_TRUE(canBeApart(pressed, sleep.shown[0], 1000))
+        << "clicked within " << pressed << ", ss1 first shown within " << sleep.shown[0];
+    EXPECT_TRUE(canBeApart(sleep.shown[0], sleep.shown[1], 1000))
+        << "ss1 first shown within " << sleep.shown[0] << ", ss2 within " << sleep.shown[1];
+    EXPECT_TRUE(canBeApart(pressed, sleep.shown[1], 2000))
+        << "clicked within " << pressed << ", ss2 first shown within " << sleep.shown[1];
+
+    click(window, B_Go);
+    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, sun, SunPlace); }, 3s))
+        << "no sun on Im_sun after \"Ходить\": " << qPrintable(keep(frame.shot, "no-sun"));
+    EXPECT_TRUE(waitForWalkingPet(window, 5s)) << "the pet did not walk after \"Ходить\": "
+                                              << qPrintable(keep(x.screenshot(window), "no-walk"));
+}
+
+TEST_F(PetDay, ThePotIsServedBesideThePetWhoEatsIt)
+{
+    click(window, B_food);
+    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
+    click(menu, PotMiddle);
+    EXPECT_TRUE(waitUntil([&] { return x.windows(MenuTitle).isEmpty(); }, 3s)) << "the menu stayed open";
+
+    const QList<QImage> pot = builtSeries(QStringLiteral("fk_%1.bmp"), 4);
+    const QList<QImage> eating = builtSeries(QStringLiteral("e%1.bmp"), 2);
+    std::set<int> poses;
+    std::optional<int> firstServed;
+    Frame frame;
+    EXPECT_TRUE(waitUntil([&] {
+        frame = grab(window);
+        const auto pet = findAnyOnRow(frame.shot, eating);
+        if (!pet)
+            return false;
+        poses.insert(pet->index);
+        // The food's right edge lies on the pet's left edge.
+        for (qsizetype stage = 0; !firstServed && stage < pot.size(); ++stage) {
+            if (showsAt(frame.shot, pot[stage], QPoint(pet->left - 32, PetRow)))
+                firstServed = int(stage);
+        }
+        return firstServed && poses.size() == 2;
+    }, 8s)) << "food served beside the pet: " << firstServed.has_value() << ", eating poses seen: " << poses.size()
+            << "; " << qPrintable(keep(frame.shot, "eating"));
+    EXPECT_EQ(firstServed.value_or(-1), 0) << "the first food beside the pet was not the full pot fk_1";
+}
+
+TEST_F(PetDay, MedicinePlaysItsFivePicturesSevenHundredMillisecondsApart)
+{
+    const Span pressed = click(window, B_med);
+    const Sequence treatment = watchSequence(window, pressed.from, builtSeries(QStringLiteral("m%1.bmp"), 5), 8s);
+    ASSERT_EQ(treatment.shown.size(), 5) << "the medicine pictures did not follow each other: "
+                                         << qPrintable(keep(treatment.lastShot, "medicine"));
+    EXPECT_TRUE(canBeApart(pressed, treatment.shown[0], 700))
+        << "clicked within " << pressed << ", m1 first shown within " << treatment.shown[0];
+    for (qsizetype i = 1; i < treatment.shown.size(); ++i) {
+        EXPECT_TRUE(canBeApart(treatment.shown[i - 1], treatment.shown[i], 700))
+            << "m" << i << " first shown within " << treatment.shown[i - 1] << ", m" << i + 1 << " within "
+            << treatment.shown[i];
+    }
+    // Over the whole treatment a wrong pace shows even through the screenshots' slack.
+    EXPECT_TRUE(canBeApart(pressed, treatment.shown.last(), 5 * 700))
+        << "clicked within " << pressed << ", m5 first shown within " << treatment.shown.last();
+}
+
+struct MenuPlace {
+    const char* name;
+    QPoint mainWindow;
+    QPoint menu;
+};
+
+class FoodMenuPlacement : public RunningGame, public ::testing::WithParamInterface<MenuPlace> {};
+
+TEST_P(FoodMenuPlacement, OpensTitledFoodBesideTheMainWindow)
+{
+    const unsigned long window = startBuiltGame();
+    ASSERT_NE(window, 0u);
+    x.moveWindow(window, GetParam().mainWindow);
+    ASSERT_TRUE(waitUntil([&] { return x.windowPosition(window) == GetParam().mainWindow; }, 3s));
+
+    click(window, B_food);
+    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
+    EXPECT_EQ(x.windowSize(menu), QSize(251, 170));
+    QPoint at;
+    EXPECT_TRUE(waitUntil([&] { at = x.windowPosition(menu); return at == GetParam().menu; }, 3s))
+        << "the menu stands at " << at.x() << ", " << at.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindowPlaces, FoodMenuPlacement,
+    ::testing::Values(MenuPlace{"LeftEdgeOnTheMainWindowsRightEdge", {20, 30}, {567, 30}},
+                      // 600 + 547 lies past the 1024-pixel screen: moved left to 1024 - 251.
+                      MenuPlace{"MovedLeftToStayOnTheScreen", {600, 100}, {773, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "running_game.h"
+
+using namespace std::chrono_literals;
+
+std::ostream& operator<<(std::ostream& out, Span span)
+{
+    return out << "[" << span.from << " ms, " << span.to << " ms]";
+}
+
+bool canBeApart(Span first, Span second, qint64 period, qint64 tolerance)
+{
+    return second.to - first.from >= period - tolerance && second.from - first.to <= period + tolerance;
+}
+
+void RunningGame::SetUp()
+{
+    clock.start();
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+}
+
+void RunningGame::TearDown()
+{
+    if (game.state() != QProcess::NotRunning) {
+        game.kill();
+        game.waitForFinished(3000);
+    }
+}
+
+void RunningGame::start(const QString& program, const QString& workingDirectory)
+{
+    game.setProcessEnvironment(x.environment());
+    game.setWorkingDirectory(workingDirectory);
+    game.start(program, {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+}
+
+unsigned long RunningGame::startBuiltGame()
+{
+    start(BuildDir + QStringLiteral("bin/pilemo"));
+    if (game.state() != QProcess::Running)
+        return 0;
+    return x.waitForWindow(QStringLiteral("^Pilemo$"), 10s, [this](unsigned long id) { return isMainWindow(id); });
+}
+
+int RunningGame::exitStatus(std::chrono::milliseconds timeout)
+{
+    if (!game.waitForFinished(int(timeout.count())))
+        return -1;
+    return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+}
+
+Frame RunningGame::grab(unsigned long window) const
+{
+    const qint64 from = clock.elapsed();
+    QImage shot = x.screenshot(window);
+    return {shot, {from, clock.elapsed()}};
+}
+
+Span RunningGame::click(unsigned long window, QPoint at) const
+{
+    const qint64 from = clock.elapsed();
+    x.click(window, at);
+    return {from, clock.elapsed()};
+}
+
+bool RunningGame::waitForWalkingPet(unsigned long window, std::chrono::milliseconds timeout) const
+{
+    const QList<QImage> walking = walkingPictures();
+    std::optional<int> firstPlace;
+    return waitUntil([&] {
+        const auto seen = findAnyOnRow(x.screenshot(window), walking);
+        if (!seen)
+            return false;
+        if (!firstPlace)
+            firstPlace = seen->left;
+        return seen->left != *firstPlace;
+    }, timeout);
+}
+
+Sequence RunningGame::watchSequence(unsigned long window, qint64 since, const QList<QImage>& pictures,
+                                    std::chrono::milliseconds timeout) const
+{
+    Sequence seen;
+    std::optional<int> place;
+    qint64 lastNotShown = since;
+    const qint64 deadline = clock.elapsed() + timeout.count();
+    // Screenshots back to back, so each change is pinned down as closely as they allow.
+    while (seen.shown.size() < pictures.size() && clock.elapsed() < deadline) {
+        const Frame frame = grab(window);
+        seen.lastShot = frame.shot;
+        const qsizetype awaited = seen.shown.size();
+        if (!place)
+            place = findOnRow(frame.shot, pictures[awaited]);
+        const QPoint at(place.value_or(0), PetRow);
+        if (place && showsAt(frame.shot, pictures[awaited], at))
+            seen.shown << Span{lastNotShown, frame.taken.to};
+        // Anything but the picture before the awaited one breaks the sequence.
+        else if (place && !showsAt(frame.shot, pictures[awaited - 1], at))
+            break;
+        lastNotShown = frame.taken.from;
+    }
+    return seen;
+}
+
+void HatchedGame::SetUp()
+{
+    RunningGame::SetUp();
+    if (HasFatalFailure())
+        return;
+    window = startBuiltGame();
+    ASSERT_NE(window, 0u) << "the main window did not open";
+    ASSERT_TRUE(waitForWalkingPet(window, 10s)) << "the pet did not hatch and walk";
+}
