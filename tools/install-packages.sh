@@ -8,6 +8,7 @@ packages="
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xdotool imagemagick
+    libxcb1-dev
 "
 
 if [ "$(id -u)" -eq 0 ]; then
