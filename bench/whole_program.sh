@@ -1,9 +1,9 @@
 #!/bin/bash
 # The game as a whole, beside a bare Qt window with the same widgets, each under its own
 # Xvfb: the first frame, the memory, and the CPU and wakeups of all threads while the pet
-# walks and during play time, with the ratios to the bare window. A third program, the
-# bare window repainting the pet's 38x32 rectangle five times a second, shows the floor
-# that Qt itself sets for a walking step. Run by hand on an otherwise quiet machine:
+# walks and during play time, with the ratios to the bare window. Beside them the bare
+# window repaints the pet's 38x32 rectangle five times a second, with and without X's
+# shared-memory images: the floor that Qt itself sets for a walking step. Run by hand:
 #     bench/whole_program.sh [GAME]    (GAME defaults to build/release/bin/pilemo)
 set -euo pipefail
 
@@ -11,7 +11,7 @@ bench=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "${1:-$bench/../build/release/bin/pilemo}")
 tools=$bench/../build/whole_program
 readonly bench game tools
-readonly runs=5 launches=11 window_s=20 hatch_s=6 steps_per_s=5
+readonly runs=5 launches=21 window_s=20 hatch_s=6 steps_per_s=5
 readonly play_button=(228 412) # the centre of B_play in the client area
 
 work=$(mktemp -d)
@@ -87,6 +87,10 @@ record() {
     echo "$2" >>"$work/$1"
 }
 
+last() {
+    tail -n 1 "$work/$1"
+}
+
 median() {
     sort -g "$work/$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
@@ -148,13 +152,14 @@ first_frames() {
 one_run() {
     local name
     declare -gA pids servers windows launchers
-    names=(bare floor game)
+    names=(bare floor floor_noshm game)
     for name in "${names[@]}"; do
         start_server
         servers[$name]=$server_pid
         case $name in
             bare) launch "$server_display" "$tools/bare_window" ;;
             floor) launch "$server_display" "$tools/bare_window" floor ;;
+            floor_noshm) launch "$server_display" /usr/bin/env QT_XCB_NO_MITSHM=1 "$tools/bare_window" floor ;;
             game) launch "$server_display" "$game" ;;
         esac
         pids[$name]=$pid
@@ -174,64 +179,58 @@ one_run() {
         stop "${pids[$name]}" "${launchers[$name]}"
         stop "${servers[$name]}"
     done
-    echo "run $1: walking CPU % game $(tail -1 "$work/walk.game.cpu"), floor $(tail -1 "$work/walk.floor.cpu");" \
-        "wakeups/s game $(tail -1 "$work/walk.game.wps"); play CPU % game $(tail -1 "$work/play.game.cpu")"
+    echo "run $1: walking CPU % game $(last walk.game.cpu), floor $(last walk.floor.cpu)," \
+        "floor without MIT-SHM $(last walk.floor_noshm.cpu); walking wakeups/s game $(last walk.game.wps);" \
+        "play CPU % game $(last play.game.cpu)"
 }
 
-row() {
-    printf '%-34s %10s %10s %10s\n' "$@"
+# The median of a metric, divided by SCALE, with DIGITS decimals.
+shown() {
+    awk -v v="$(median "$1")" -v d="$2" -v s="$3" 'BEGIN {printf "%." d "f", v / s}'
 }
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'
 }
 
-fixed() {
-    awk -v v="$1" -v d="$2" 'BEGIN {printf "%." d "f", v}'
+# One row: LABEL METRIC DIGITS SCALE OTHER...; the game's figure, then each other
+# program's with the game's ratio to it. METRIC names the program with a *.
+compare() {
+    local label=$1 metric=$2 digits=$3 scale=$4 other mine theirs cells=()
+    shift 4
+    mine=$(shown "${metric/\*/game}" "$digits" "$scale")
+    for other; do
+        theirs=$(shown "${metric/\*/$other}" "$digits" "$scale")
+        cells+=("$theirs" "$(ratio "$mine" "$theirs")")
+    done
+    printf '%-38s %10s' "$label" "$mine"
+    printf ' %10s %10s' "${cells[@]}"
+    echo
 }
 
 report() {
-    local m
+    local phase
     echo
     echo "Medians of $runs runs (first frame: $launches launches each) for $game"
-    row "" game bare game/bare
-    local ff_game ff_bare
-    ff_game=$(median first.game)
-    ff_bare=$(median first.bare)
-    row "first frame, ms" "$(fixed "$ff_game" 1)" "$(fixed "$ff_bare" 1)" "$(ratio "$ff_game" "$ff_bare")"
-    local rss_game rss_bare
-    rss_game=$(median rss.game)
-    rss_bare=$(median rss.bare)
-    row "RSS, MB" "$(fixed "$(awk -v k="$rss_game" 'BEGIN {print k / 1024}')" 1)" \
-        "$(fixed "$(awk -v k="$rss_bare" 'BEGIN {print k / 1024}')" 1)" "$(ratio "$rss_game" "$rss_bare")"
-    row "  RSS above bare, MB" "$(fixed "$(awk -v a="$rss_game" -v b="$rss_bare" 'BEGIN {print (a - b) / 1024}')" 2)"
-    for m in walk play; do
-        local cpu_game cpu_bare wps_game wps_bare x_game x_bare
-        cpu_game=$(median "$m.game.cpu")
-        cpu_bare=$(median "$m.bare.cpu")
-        wps_game=$(median "$m.game.wps")
-        wps_bare=$(median "$m.bare.wps")
-        x_game=$(median "$m.game.xcpu")
-        x_bare=$(median "$m.bare.xcpu")
-        row "$m: CPU, % of one core" "$(fixed "$cpu_game" 3)" "$(fixed "$cpu_bare" 3)" "$(ratio "$cpu_game" "$cpu_bare")"
-        row "$m: wakeups/s, all threads" "$(fixed "$wps_game" 1)" "$(fixed "$wps_bare" 1)" "$(ratio "$wps_game" "$wps_bare")"
-        row "$m: its Xvfb's CPU, % of one core" "$(fixed "$x_game" 3)" "$(fixed "$x_bare" 3)" "$(ratio "$x_game" "$x_bare")"
+    printf '%-38s %10s %10s %10s\n' "" game bare game/bare
+    compare "first frame, ms" "first.*" 1 1 bare
+    compare "RSS, MB" "rss.*" 1 1024 bare
+    for phase in walk play; do
+        compare "$phase: CPU, % of one core" "$phase.*.cpu" 3 1 bare
+        compare "$phase: wakeups/s, all threads" "$phase.*.wps" 1 1 bare
+        compare "$phase: its X server's CPU, % of one core" "$phase.*.xcpu" 3 1 bare
     done
-    local step floor_repaint
-    step=$(awk -v ns="$(median walk.game.ns)" -v r="$steps_per_s" 'BEGIN {print ns / r / 1000}')
-    floor_repaint=$(awk -v ns="$(median walk.floor.ns)" -v r="$steps_per_s" 'BEGIN {print ns / r / 1000}')
+    echo "RSS above the bare window: $(awk -v a="$(median rss.game)" -v b="$(median rss.bare)" \
+        'BEGIN {printf "%.2f", (a - b) / 1024}') MB"
     echo
-    echo "Walking step ($steps_per_s a second): walking CPU / steps"
-    row "" game floor game/floor
-    row "CPU per step or repaint, us" "$(fixed "$step" 0)" "$(fixed "$floor_repaint" 0)" "$(ratio "$step" "$floor_repaint")"
-    row "walk: CPU, % of one core" "$(fixed "$(median walk.game.cpu)" 3)" "$(fixed "$(median walk.floor.cpu)" 3)" \
-        "$(ratio "$(median walk.game.cpu)" "$(median walk.floor.cpu)")"
-    row "walk: wakeups/s, all threads" "$(fixed "$(median walk.game.wps)" 1)" "$(fixed "$(median walk.floor.wps)" 1)" \
-        "$(ratio "$(median walk.game.wps)" "$(median walk.floor.wps)")"
-    row "walk: its Xvfb's CPU, % of one core" "$(fixed "$(median walk.game.xcpu)" 3)" \
-        "$(fixed "$(median walk.floor.xcpu)" 3)" "$(ratio "$(median walk.game.xcpu)" "$(median walk.floor.xcpu)")"
-    row "RSS, MB" "$(fixed "$(awk -v k="$rss_game" 'BEGIN {print k / 1024}')" 1)" \
-        "$(fixed "$(awk -v k="$(median rss.floor)" 'BEGIN {print k / 1024}')" 1)"
+    echo "Walking step ($steps_per_s a second) against the floor, the bare window repainting 38x32 as often"
+    echo "(and the same with QT_XCB_NO_MITSHM=1, which sends the pixels over the X socket instead)"
+    printf '%-38s %10s %10s %10s %10s %10s\n' "" game floor game/floor "no MIT-SHM" game/that
+    compare "CPU per step or repaint, us" "walk.*.ns" 0 $((steps_per_s * 1000)) floor floor_noshm
+    compare "walk: CPU, % of one core" "walk.*.cpu" 3 1 floor floor_noshm
+    compare "walk: wakeups/s, all threads" "walk.*.wps" 1 1 floor floor_noshm
+    compare "walk: its X server's CPU, % of one core" "walk.*.xcpu" 3 1 floor floor_noshm
+    compare "RSS, MB" "rss.*" 1 1024 floor floor_noshm
 }
 
 [[ -x $game ]] || fail "no game program at $game"
