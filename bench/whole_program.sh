@@ -8,7 +8,7 @@
 set -euo pipefail
 
 bench=$(cd "$(dirname "$0")" && pwd)
-game=$(realpath "${1:-$bench/../build/release/bin/pilemo}")
+game=$(realpath -m "${1:-$bench/../build/release/bin/pilemo}")
 tools=$bench/../build/whole_program
 readonly bench game tools
 readonly runs=5 launches=21 window_s=20 hatch_s=6 steps_per_s=5

@@ -74,15 +74,18 @@ static unsigned pixelAt(const xcb_get_image_reply_t* image, int x, int y)
     return pixels[y * EggSize + x] & 0xFFFFFF;
 }
 
-static int showsEgg(xcb_connection_t* x, xcb_window_t window)
+enum EggSight { WindowGone, NoEgg, Egg };
+
+static enum EggSight lookForEgg(xcb_connection_t* x, xcb_window_t window)
 {
     xcb_get_image_reply_t* image = xcb_get_image_reply(
         x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, EggLeft, EggTop, EggSize, EggSize, ~0u), NULL);
-    const int shown = image && image->depth == 24
-        && xcb_get_image_data_length(image) == EggSize * EggSize * 4
+    if (!image)
+        return WindowGone;
+    const int shown = image->depth == 24 && xcb_get_image_data_length(image) == EggSize * EggSize * 4
         && pixelAt(image, 0, 0) == Teal && pixelAt(image, EggSize / 2, EggSize / 2) == EggShell;
     free(image);
-    return shown;
+    return shown ? Egg : NoEgg;
 }
 
 int main(int argc, char* argv[])
@@ -104,12 +107,19 @@ int main(int argc, char* argv[])
     while (nowMs() - start < TimeoutMs) {
         if (!window)
             window = findMainWindow(x, root);
-        if (window && showsEgg(x, window)) {
+        const enum EggSight sight = window ? lookForEgg(x, window) : NoEgg;
+        if (sight == Egg) {
             printf("%d %u %.1f\n", (int)pid, (unsigned)window, nowMs() - start);
             fflush(stdout);
             xcb_disconnect(x);
             waitpid(pid, NULL, 0);
             return 0;
+        }
+        if (sight == WindowGone)
+            window = 0;
+        if (waitpid(pid, NULL, WNOHANG) == pid) {
+            fprintf(stderr, "first_frame: %s ended before it showed the egg\n", argv[1]);
+            return 1;
         }
         nanosleep(&pollPause, NULL);
     }
