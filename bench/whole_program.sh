@@ -148,10 +148,10 @@ first_frames() {
     echo "first frame, ms: game $(paste -sd' ' "$work/first.game"); bare $(paste -sd' ' "$work/first.bare")"
 }
 
-# One run: the three programs side by side, each on its own server, through walking and play.
+# One run: the four programs side by side, each on its own server, through walking and play.
 one_run() {
     local name
-    declare -gA pids servers windows launchers
+    declare -gA pids servers windows launchers displays
     names=(bare floor floor_noshm game)
     for name in "${names[@]}"; do
         start_server
@@ -235,7 +235,6 @@ report() {
 
 [[ -x $game ]] || fail "no game program at $game"
 build_tools
-declare -A displays
 first_frames
 for ((run = 1; run <= runs; ++run)); do
     one_run "$run"
