@@ -11,6 +11,7 @@ packages="
     dpkg-dev lintian desktop-file-utils appstream appstream-compose x11-utils
     qt6-wayland weston
     at-spi2-core dbus-daemon
+    libxcb1-dev
 "
 
 if [ "$(id -u)" -eq 0 ]; then
