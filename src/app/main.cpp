@@ -24,6 +24,9 @@ void endOnPictureFailure(const QString& path, const QString& reason)
 
 int main(int argc, char* argv[])
 {
+    // A step repaints a few hundred pixels: sent over the X connection they cost less than
+    // a shared-memory image, whose completion event wakes the game a second time.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));

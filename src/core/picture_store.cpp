@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,20 @@ PictureError::PictureError(const QString& path, const QString& reason)
 }
 
 namespace {
+
+// A file changed less than this long before it was read is read again at its next use.
+constexpr qint64 SettledNs = 1'000'000'000;
+
+qint64 nanoseconds(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat& info)
+{
+    return {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size),
+            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
 
 QString systemReason(int error)
 {
@@ -73,9 +88,10 @@ QByteArray readToEnd(const QString& path, int fd, qint64 size)
     return bytes;
 }
 
-// The whole file, read through one handle. O_NONBLOCK keeps a FIFO or device swapped in
-// for the picture from stalling the open; the handle itself is then checked.
-QByteArray readPictureFile(const QString& path)
+// The whole file, read through one handle, and the stamp of the file read. O_NONBLOCK
+// keeps a FIFO or device swapped in for the picture from stalling the open; the handle
+// itself is then checked.
+QByteArray readPictureFile(const QString& path, FileStamp& stamp)
 {
     const FileHandle file(::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd() < 0)
@@ -87,6 +103,7 @@ QByteArray readPictureFile(const QString& path)
         throw PictureError(path, QStringLiteral("not a regular file"));
     if (info.st_size > PictureStore::MaxFileBytes)
         throw tooLarge(path);
+    stamp = stampOf(info);
     return readToEnd(path, file.fd(), info.st_size);
 }
 
@@ -237,11 +254,37 @@ Picture PictureStore::load(const QString& path) const
     const QByteArray format = formatFromName(path);
     if (format.isEmpty())
         throw PictureError(path, QStringLiteral("not a .bmp or .ico name"));
-    const QByteArray bytes = readPictureFile(path);
+    const QString name = path.section(u'/', -1);
+    if (const QImage* same = unchanged(path))
+        return {name, *same};
+    FileStamp stamp;
+    const QByteArray bytes = readPictureFile(path, stamp);
     if (bytes.isEmpty())
         throw PictureError(path, QStringLiteral("empty file"));
     const QImage image = format == "bmp" ? decodeBitmap(path, bytes) : decodeIcon(path, bytes);
-    return {path.section(u'/', -1), image};
+    keep(path, stamp, image);
+    return {name, image};
+}
+
+const QImage* PictureStore::unchanged(const QString& path) const
+{
+    const auto found = kept_.constFind(path);
+    if (found == kept_.constEnd())
+        return nullptr;
+    struct stat info {};
+    if (::stat(fileNameBytes(path).constData(), &info) != 0 || stampOf(info) != found->stamp)
+        return nullptr;
+    return &found->image;
+}
+
+void PictureStore::keep(const QString& path, const FileStamp& stamp, const QImage& image) const
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (nanoseconds(now) - stamp.changedNs >= SettledNs)
+        kept_.insert(path, {stamp, image});
+    else
+        kept_.remove(path);
 }
 
 Picture PictureStore::loadKeyed(const QString& path, QRgb key) const

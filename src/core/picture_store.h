@@ -2,6 +2,7 @@
 
 #include "picture.h"
 
+#include <QHash>
 #include <QRgb>
 #include <QStringList>
 
@@ -15,11 +16,25 @@ public:
     QString reason;
 };
 
-// Reads picture files from disk on every call (no cache, so a picture swapped on disk
-// shows, or fails, at its next use). Each file is opened once without blocking, must be
-// a regular file of at most MaxFileBytes, and is decoded as the format its name says
-// (.bmp or .ico), never by its content. An icon gives its 32x32 image, or else its
-// largest one scaled to 32x32 pixel for pixel. Paths are texts from fileNameText().
+// What the file system tells of a file, enough to know it is still the file once read.
+struct FileStamp {
+    qint64 device = 0;
+    qint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Gives the picture in a file as it is on disk at every call, so a picture changed,
+// replaced, deleted or made unreadable shows, or fails, at its next use. Each file is
+// opened once without blocking, must be a regular file of at most MaxFileBytes, and is
+// decoded as the format its name says (.bmp or .ico), never by its content. An icon
+// gives its 32x32 image, or else its largest one scaled to 32x32 pixel for pixel.
+// A decoded picture is kept while one stat() on every call proves its file the same;
+// only a file that had stood unchanged for a while when it was read is kept, since a
+// change within the file system's timestamp tick could otherwise go unseen.
+// Paths are texts from fileNameText().
 class PictureStore {
 public:
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
@@ -30,6 +45,16 @@ public:
     Picture loadKeyed(const QString& path, QRgb key) const;
     // One "path: reason" line for every path that load() would fail on.
     QStringList problems(const QStringList& paths) const;
+
+private:
+    struct Kept {
+        FileStamp stamp;
+        QImage image;
+    };
+    const QImage* unchanged(const QString& path) const;
+    void keep(const QString& path, const FileStamp& stamp, const QImage& image) const;
+
+    mutable QHash<QString, Kept> kept_;  // by path
 };
 
 // The robot's bitmaps are drawn on this colour, which the game makes transparent.
