@@ -95,16 +95,17 @@ median() {
     sort -g "$work/$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-# Measures every program and server over window_s seconds; records PHASE.NAME.{cpu,wps,xcpu,ns}.
+# Measures every program and server over DURATION seconds (window_s unless given);
+# records PHASE.NAME.{cpu,wps,xcpu,ns}.
 measure() {
-    local phase=$1 name ns switches xns ns0 switches0 xns0 seconds
+    local phase=$1 duration=${2:-$window_s} name ns switches xns ns0 switches0 xns0 seconds
     local -A before server_before
     local start=$EPOCHREALTIME
     for name in "${names[@]}"; do
         before[$name]=$(sample "${pids[$name]}")
         server_before[$name]=$(sample "${servers[$name]}")
     done
-    sleep "$window_s"
+    sleep "$duration"
     for name in "${names[@]}"; do
         [[ -d /proc/${pids[$name]} ]] || fail "$name ended during $phase"
         read -r ns switches < <(sample "${pids[$name]}")
@@ -172,9 +173,17 @@ one_run() {
     for name in "${names[@]}"; do
         record "rss.$name" "$(rss_kb "${pids[$name]}")"
     done
+    # Play time on a fresh game: the pet, sent right while it hatches, keeps clear of the
+    # falling clock and padlock, so the whole 20 s game runs and is measured.
+    stop "${pids[game]}" "${launchers[game]}"
+    launch "${displays[game]}" "$game"
+    pids[game]=$pid
+    windows[game]=$window
+    launchers[game]=$launcher
+    DISPLAY=${displays[game]} xdotool windowfocus --sync "$window" key Right
     click_play "${displays[game]}" "${windows[game]}"
     click_play "${displays[bare]}" "${windows[bare]}"
-    measure play
+    measure play 19.5
     for name in "${names[@]}"; do
         stop "${pids[$name]}" "${launchers[$name]}"
         stop "${servers[$name]}"
