@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
 
 #include <fcntl.h>
@@ -97,31 +96,6 @@ Picture probedRead(const QString& path)
     return {QFileInfo(path).fileName(), reader.read()};
 }
 
-// The cache the rule would allow: the decoded picture is kept while one stat() shows
-// the same device, inode, size, modification time and change time.
-Picture revalidatedRead(const QString& path)
-{
-    struct Entry {
-        struct stat info;
-        Picture picture;
-    };
-    static QHash<QString, Entry> cache;
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        throw PictureError(path, QStringLiteral("no such file"));
-    const auto same = [&](const struct stat& was) {
-        return was.st_dev == info.st_dev && was.st_ino == info.st_ino && was.st_size == info.st_size
-               && was.st_mtim.tv_sec == info.st_mtim.tv_sec && was.st_mtim.tv_nsec == info.st_mtim.tv_nsec
-               && was.st_ctim.tv_sec == info.st_ctim.tv_sec && was.st_ctim.tv_nsec == info.st_ctim.tv_nsec;
-    };
-    const auto found = cache.constFind(path);
-    if (found != cache.constEnd() && same(found->info))
-        return found->picture;
-    Picture picture = storeRead(path);
-    cache.insert(path, {info, picture});
-    return picture;
-}
-
 template <Picture (*read)(const QString&)>
 void pictureRead(benchmark::State& state, Between between)
 {
@@ -150,7 +124,6 @@ int main(int argc, char* argv[])
     registerPaced("WalkingStep", walkingStep);
     registerPaced("PictureRead/store", pictureRead<storeRead>);
     registerPaced("PictureRead/probed", pictureRead<probedRead>);
-    registerPaced("PictureRead/revalidatedCache", pictureRead<revalidatedRead>);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
