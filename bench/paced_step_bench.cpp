@@ -11,7 +11,6 @@
 #include <QImageReader>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
