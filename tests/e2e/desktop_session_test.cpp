@@ -50,13 +50,6 @@ std::optional<QPoint> find(const QImage& shot, const QImage& picture)
 class DesktopSession : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(atSpi.ready()) << "the session bus did not start"; }
-    void TearDown() override
-    {
-        if (game.state() != QProcess::NotRunning) {
-            game.kill();
-            game.waitForFinished(3000);
-        }
-    }
 
     void start(QProcessEnvironment env)
     {
@@ -86,7 +79,7 @@ protected:
     }
 
     AtSpiSession atSpi;
-    QProcess game;
+    TestProcess game;
 };
 
 TEST_F(DesktopSession, AScreenReaderFindsThePetTheLivesAndTheGaugesAndSpendsALife)

@@ -86,13 +86,6 @@ private:
 class HostileDisk : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
-    void TearDown() override
-    {
-        if (game.state() != QProcess::NotRunning) {
-            game.kill();
-            game.waitForFinished(3000);
-        }
-    }
 
     void start(const QString& program, const QString& workingDirectory)
     {
@@ -123,7 +116,7 @@ protected:
     }
 
     XSession x;
-    QProcess game;
+    TestProcess game;
 };
 
 // Exchanges two names in a tight loop until stopped, so each read of either name may

@@ -162,16 +162,9 @@ TEST_F(DebianPackage, AppStreamComposeListsTheGameWithItsIcon)
 class UnpackedGame : public DebianPackage {
 protected:
     void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
-    void TearDown() override
-    {
-        if (game.state() != QProcess::NotRunning) {
-            game.kill();
-            game.waitForFinished(3000);
-        }
-    }
 
     XSession x;
-    QProcess game;
+    TestProcess game;
 };
 
 // The window's class, as the desktop entry's StartupWMClass names it.

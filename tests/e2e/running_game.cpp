@@ -18,14 +18,6 @@ void RunningGame::SetUp()
     ASSERT_TRUE(x.ready()) << "Xvfb did not start";
 }
 
-void RunningGame::TearDown()
-{
-    if (game.state() != QProcess::NotRunning) {
-        game.kill();
-        game.waitForFinished(3000);
-    }
-}
-
 void RunningGame::start(const QString& program, const QString& workingDirectory)
 {
     game.setProcessEnvironment(x.environment());

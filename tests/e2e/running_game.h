@@ -39,7 +39,6 @@ struct Sequence {
 class RunningGame : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     void start(const QString& program, const QString& workingDirectory = BuildDir);
     // Starts the built game and returns its main window, or 0 if none opened.
@@ -60,7 +59,7 @@ protected:
                            std::chrono::milliseconds timeout) const;
 
     XSession x;
-    QProcess game;
+    TestProcess game;
     QElapsedTimer clock;  // the test's own clock, started with the test
 };
 

@@ -115,3 +115,11 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
     return true;
 }
+
+TestProcess::~TestProcess()
+{
+    if (state() != QProcess::NotRunning) {
+        kill();
+        waitForFinished(3000);
+    }
+}

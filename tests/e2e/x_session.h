@@ -37,5 +37,11 @@ private:
     QString display_;
 };
 
+// A program a test starts: killed, if it still runs, when the test is done with it.
+class TestProcess : public QProcess {
+public:
+    ~TestProcess() override;
+};
+
 // Polls the condition every 50 ms until it holds or the timeout passes.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
