@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "food_menu_window.h"
+#include "scene/window_elements.h"
 #include "qt_driver.h"
 #include "stage_accessible.h"
 #include "stage_view.h"
@@ -33,7 +34,7 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
 {
     installStageAccessibility();
     setWindowTitle(QStringLiteral("Pilemo"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/window_icon.xpm")));
+    setWindowIcon(QIcon(QPixmap::fromImage(builtIn(QStringLiteral("window_icon.xpm")).image)));
     setFixedSize(ClientSize);
     stage_->setGeometry(rect());
     connect(stage_, &StageView::imageClicked, this, &MainWindow::click);

@@ -1,9 +1,14 @@
 #include "window_elements.h"
 
+#include <QImageReader>
+
 Picture builtIn(const QString& file)
 {
     const QString name = QStringLiteral(":/pictures/") + file;
-    return {name, QImage(name)};
+    QImageReader reader(name, "xpm");
+    // Named, not guessed: guessing would load every image plugin Qt has, and slow the start.
+    reader.setAutoDetectImageFormat(false);
+    return {name, reader.read()};
 }
 
 Element element(const QString& name, ElementKind kind, float left, float top, float width, float height)
