@@ -3,6 +3,7 @@
 // play in virtual time.
 
 #include "core/game.h"
+#include "virtual_time.h"
 
 #include <QCoreApplication>
 
@@ -17,18 +18,12 @@ public:
     void beep() override {}
 };
 
-void runUntil(Scheduler& scheduler, qint64 ms)
-{
-    for (auto due = scheduler.nextDue(); due && *due <= ms; due = scheduler.nextDue())
-        scheduler.advanceTo(*due);
-}
-
 void WalkingStep(benchmark::State& state)
 {
     BuiltPictures platform;
     Game game(platform);
     game.form1.Form_Load();
-    runUntil(game.scheduler, 4200);
+    stepTo(game.scheduler, 4200);
     for (auto _ : state) {
         game.shared.PetState = QStringLiteral("G");
         game.form1.Timer1_Timer();
@@ -73,7 +68,7 @@ void SeventySecondsOfPlay(benchmark::State& state)
     for (auto _ : state) {
         Game game(platform);
         game.form1.Form_Load();
-        runUntil(game.scheduler, 70'000);
+        stepTo(game.scheduler, 70'000);
         benchmark::DoNotOptimize(game.form1.Image1.left);
     }
 }

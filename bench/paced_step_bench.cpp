@@ -4,6 +4,7 @@
 // is the thread's own CPU time; the pauses between steps are not counted.
 
 #include "core/game.h"
+#include "virtual_time.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,18 +59,12 @@ void betweenSteps(benchmark::State& state, Between between)
     state.ResumeTiming();
 }
 
-void runUntil(Scheduler& scheduler, qint64 ms)
-{
-    for (auto due = scheduler.nextDue(); due && *due <= ms; due = scheduler.nextDue())
-        scheduler.advanceTo(*due);
-}
-
 void walkingStep(benchmark::State& state, Between between)
 {
     BuiltPictures platform;
     Game game(platform);
     game.form1.Form_Load();
-    runUntil(game.scheduler, 4200);
+    stepTo(game.scheduler, 4200);
     for (auto _ : state) {
         betweenSteps(state, between);
         game.shared.PetState = QStringLiteral("G");

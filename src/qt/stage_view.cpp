@@ -68,7 +68,6 @@ void StageView::sync()
 void StageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(event->rect(), background_);
     const auto& elements = scene_.elements();
     // The first element of the design is on top, so paint from the last one up.
