@@ -1,6 +1,7 @@
 #include "stage_view.h"
 
 #include "pixel_art.h"
+#include "stage_accessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,10 @@
 #include <utility>
 
 namespace {
+
+// The focus frame: two pixels wide, two pixels clear of the picture.
+constexpr int FocusFrameGap = 2;
+constexpr int FocusFrameWidth = 2;
 
 bool looksDifferent(const Element& a, const Element& b)
 {
@@ -63,6 +68,57 @@ void StageView::sync()
             painted_[i] = now[i];
         }
     }
+    announceStageChanges(*this);
+}
+
+void StageView::setDescription(const QString& image, const QString& text)
+{
+    if (descriptions_.value(image) == text)
+        return;
+    descriptions_.insert(image, text);
+    announceStageChanges(*this);
+}
+
+void StageView::setFocusFrame(const QString& image)
+{
+    update(focusFrameRect());
+    focusFrame_ = image;
+    update(focusFrameRect());
+    announceStageChanges(*this);
+}
+
+QRect StageView::focusFrameRect() const
+{
+    if (focusFrame_.isEmpty())
+        return {};
+    const int out = FocusFrameGap + FocusFrameWidth;
+    return pixelRect(scene_.at(focusFrame_)).adjusted(-out, -out, out, out);
+}
+
+void StageView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(focusFrameRect());
+    announceStageChanges(*this);
+}
+
+void StageView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update(focusFrameRect());
+    announceStageChanges(*this);
+}
+
+void StageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    announceStageChanges(*this);
+}
+
+void StageView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    announceStageChanges(*this);
 }
 
 void StageView::paintEvent(QPaintEvent* event)
@@ -74,6 +130,12 @@ void StageView::paintEvent(QPaintEvent* event)
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
         if (drawn(*e) && pixelRect(*e).intersects(event->rect()))
             paintElement(painter, *e);
+    }
+    if (hasFocus() && !focusFrame_.isEmpty()) {
+        const QRect outer = focusFrameRect();
+        const QRect inner = outer.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth);
+        painter.setClipRegion(QRegion(outer).subtracted(inner));
+        painter.fillRect(outer, Qt::black);
     }
 }
 

@@ -2,35 +2,50 @@
 
 #include "scene/scene.h"
 
+#include <QHash>
 #include <QWidget>
 
 // Paints the scene's images, the panel and the ground line on the window's colour, the
 // images crisp at any device pixel ratio (see drawPixelArt). After sync() it repaints
 // only the areas of elements that changed. A click on a visible image acts like a
 // button's: it is reported, with the name of the topmost image under the pointer, when
-// the button is released over the image it was pressed on.
+// the button is released over the image it was pressed on. Assistive technology is
+// told of every change it can see (see announceStageChanges).
 class StageView : public QWidget {
     Q_OBJECT
 public:
     StageView(const Scene& scene, QColor background, QWidget* parent);
     const Scene& scene() const { return scene_; }
     void sync();
+    // What the image is doing, for assistive technology; empty says nothing.
+    void setDescription(const QString& image, const QString& text);
+    QString description(const QString& image) const { return descriptions_.value(image); }
+    // A frame drawn around the image, outside it, while the view holds the keyboard focus.
+    void setFocusFrame(const QString& image);
+    const QString& focusFrame() const { return focusFrame_; }
 
 signals:
     void imageClicked(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString imageAt(QPoint point) const;
+    QRect focusFrameRect() const;
 
     const Scene& scene_;
     const QColor background_;
     QString pressed_;  // the image under the pointer when the left button went down
     std::vector<Element> painted_;
+    QHash<QString, QString> descriptions_;  // by element name
+    QString focusFrame_;
 };
 
 // An element's place on screen, in pixels, snapped to whole pixels.
