@@ -43,7 +43,12 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
     createWidgets();
     qApp->installEventFilter(this);
-    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    // The desktop's quit keys, and Ctrl+Q also where the desktop names none (a Windows-like key scheme).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q); !quitKeys.contains(ctrlQ))
+        quitKeys << ctrlQ;
+    auto* quit = new QShortcut(this);
+    quit->setKeys(quitKeys);
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, [this] { click(QStringLiteral("Command1")); });
     sync();
