@@ -1,5 +1,6 @@
 #include "at_spi.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -136,4 +137,56 @@ QStringList AtSpiSession::outline(const Node& root, int depth)
         lines << outline(child, depth + 1);
     }
     return lines;
+}
+
+void AtSpiEar::hear(const QDBusMessage& message)
+{
+    const QVariantList args = message.arguments();
+    heard.append({message.path(), message.member() + u':' + args.value(0).toString(), args.value(1).toInt()});
+}
+
+bool AtSpiSession::listen(const QStringList& kinds)
+{
+    QDBusConnection bus = accessibilityBus();
+    for (const QString& kind : kinds) {
+        const QDBusMessage reply = call(bus, {QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry")},
+                                        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"),
+                                        {kind, QStringList(), QString()});
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return false;
+    }
+    for (const QString interface : {QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("org.a11y.atspi.Event.Focus")}) {
+        if (!bus.connect(QString(), QString(), interface, QString(), &ear_, SLOT(hear(QDBusMessage))))
+            return false;
+    }
+    return true;
+}
+
+QList<AtSpiEvent> AtSpiSession::heard()
+{
+    QCoreApplication::processEvents();
+    return ear_.heard;
+}
+
+std::optional<QString> AtSpiSession::description(const Node& node)
+{
+    const QDBusMessage reply = call(accessibilityBus(), node, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {Accessible, QStringLiteral("Description")});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+}
+
+std::optional<bool> AtSpiSession::showing(const Node& node)
+{
+    const QDBusMessage reply = call(accessibilityBus(), node, Accessible, QStringLiteral("GetState"));
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    // Two 32-bit words of state bits; "showing" is bit 25 of the first.
+    QList<uint> words;
+    const QDBusArgument states = reply.arguments().value(0).value<QDBusArgument>();
+    states >> words;
+    if (words.isEmpty())
+        return std::nullopt;
+    return (words.first() >> 25 & 1u) != 0;
 }
