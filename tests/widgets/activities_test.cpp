@@ -244,18 +244,23 @@ TEST_F(ActivitiesTest, AWholeFeedingIsPlayedFromTheKeyboard)
     EXPECT_EQ(foods->focusFrame(), QStringLiteral("Image1"));
 
     const int walk = form.WalkDx;
-    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* focus; } moves[] = {
-        {Qt::Key_Right, Qt::NoModifier, "Image2"},
-        {Qt::Key_Right, Qt::NoModifier, "Image3"},
-        {Qt::Key_Right, Qt::NoModifier, "Image1"},
-        {Qt::Key_Left, Qt::NoModifier, "Image3"},
-        {Qt::Key_Tab, Qt::NoModifier, "Image1"},
-        {Qt::Key_Tab, Qt::ShiftModifier, "Image3"},
-        {Qt::Key_Left, Qt::NoModifier, "Image2"},
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* focus; const char* spoken; } moves[] = {
+        {Qt::Key_Right, Qt::NoModifier, "Image2", "Мороженое"},
+        {Qt::Key_Right, Qt::NoModifier, "Image3", "Напиток"},
+        {Qt::Key_Right, Qt::NoModifier, "Image1", "Каша"},
+        {Qt::Key_Left, Qt::NoModifier, "Image3", "Напиток"},
+        {Qt::Key_Tab, Qt::NoModifier, "Image1", "Каша"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "Image3", "Напиток"},
+        {Qt::Key_Left, Qt::NoModifier, "Image2", "Мороженое"},
     };
     for (const auto& move : moves) {
         type(move.key, move.modifiers);
         EXPECT_EQ(foods->focusFrame(), QString::fromLatin1(move.focus)) << "key " << move.key;
+        // A screen reader finds the same food focused.
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(foods)->focusChild();
+        ASSERT_NE(focused, nullptr) << "key " << move.key;
+        EXPECT_EQ(focused->text(QAccessible::Name), QString::fromUtf8(move.spoken));
+        EXPECT_TRUE(focused->state().focused);
         const QImage drawn = shown->grab().toImage();
         for (const char* food : {"Image1", "Image2", "Image3"}) {
             EXPECT_EQ(framed(drawn, game.menuScene.at(QString::fromLatin1(food))), qstrcmp(food, move.focus) == 0)
