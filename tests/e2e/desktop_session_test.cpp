@@ -164,7 +164,8 @@ TEST_F(DesktopSession, AScreenReaderHearsThePetHatchSleepWakeEatMeetTheRobotAndG
     ASSERT_TRUE(x.ready()) << "Xvfb did not start";
     ASSERT_TRUE(atSpi.listen({QStringLiteral("object:property-change:accessible-description"),
                               QStringLiteral("object:property-change:accessible-name"),
-                              QStringLiteral("object:state-changed:showing")}))
+                              QStringLiteral("object:state-changed:showing"),
+                              QStringLiteral("object:state-changed:focused")}))
         << "the registry took no listener";
     start(x.environment());
     const AtSpiSession::Node app = application();
@@ -193,12 +194,18 @@ TEST_F(DesktopSession, AScreenReaderHearsThePetHatchSleepWakeEatMeetTheRobotAndG
     ASSERT_TRUE(drink) << "the menu's drink never showed";
     EXPECT_TRUE(waitUntil([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 1); }, 3s))
         << "the drink's coming on screen is not said";
+    const auto pot = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"));
+    const auto heading = atSpi.find(app, QStringLiteral("label"), QStringLiteral("Меню"));
+    ASSERT_TRUE(pot && heading) << qPrintable(atSpi.outline(app).join(u'\n'));
+    EXPECT_TRUE(waitUntil([&] { return heardOf(*pot, QStringLiteral("StateChanged:focused"), since, 1); }, 3s))
+        << "the keyboard focus on the first food is not said";
     since = mark();
     ASSERT_TRUE(atSpi.act(*drink, QStringLiteral("Press")));
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Пьёт напиток"), since, 3s)) << "drinking is not said";
     EXPECT_TRUE(waitUntil([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 0); }, 3s))
         << "the drink's leaving the screen with its menu is not said";
     EXPECT_EQ(atSpi.showing(*drink), std::optional(false)) << "a food of the hidden menu reports showing";
+    EXPECT_EQ(atSpi.showing(*heading), std::optional(false)) << "the hidden menu's heading reports showing";
     const auto food = waitForNode(app, "graphic", "Еда", 5s);
     ASSERT_TRUE(food) << "the served drink never showed";
     EXPECT_TRUE(heardOf(*food, QStringLiteral("StateChanged:showing"), since, 1)) << "the served drink's coming is not said";
