@@ -3,6 +3,7 @@
 #include "qt/main_window.h"
 #include "qt/qt_driver.h"
 #include "qt/qt_platform.h"
+#include "qt/translation.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));
+    const auto translation = installTranslation(QLocale::system());
     QtPlatform platform;
     Game game(platform);
     if (const QString problem = startUpProblem(game, platform); !problem.isEmpty()) {
