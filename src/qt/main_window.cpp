@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "caption_fit.h"
 #include "food_menu_window.h"
 #include "scene/window_elements.h"
 #include "qt_driver.h"
@@ -63,6 +64,7 @@ void MainWindow::createWidgets()
     for (const Element* e : byTabIndex) {
         QWidget* widget = createWidget(*e);
         widget->setGeometry(pixelRect(*e));
+        fitCaption(*widget);
         if (widget->focusPolicy() == Qt::NoFocus)
             continue;
         if (previous)
