@@ -111,7 +111,8 @@ TEST_F(DebianPackage, DeclaresItsDependenciesAndIsStripped)
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*qt6-qpa-plugins"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-dejavu-core"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*libqt6widgets6"))));
-    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland, fonts-liberation2\n"))) << qPrintable(control);
+    EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-liberation2"))));
+    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland\n"))) << qPrintable(control);
     EXPECT_TRUE(control.contains(QStringLiteral("\nSection: games\n")));
     const QString sections = run(QStringLiteral("objdump"), {QStringLiteral("-h"), inRoot(QStringLiteral("/usr/lib/games/pilemo/bin/pilemo"))}).output;
     EXPECT_TRUE(sections.contains(QStringLiteral(".text")));
