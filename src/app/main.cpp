@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "core/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
@@ -25,6 +26,8 @@ void endOnPictureFailure(const QString& path, const QString& reason)
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = commandLineEnds(argc, argv))
+        return *status;
     // A step repaints a few hundred pixels: sent over the X connection they cost less than
     // a shared-memory image, whose completion event wakes the game a second time.
     qputenv("QT_XCB_NO_MITSHM", "1");
