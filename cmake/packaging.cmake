@@ -81,7 +81,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small virtual pet game")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small yellow pet hatches from an egg and walks between two fir trees.
 Feed it, put it to sleep, heal it, call its robot friend, play a
 twenty-second dodging game with it, and spend its spare lives.
-The window's texts are Russian.")
+The game's texts are Russian, and English on an English desktop.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL deb)
