@@ -89,7 +89,10 @@ TEST_F(DebianPackage, LaysTheGameOutUnderUsr)
     };
     for (const QString& file : files)
         EXPECT_TRUE(QFile::exists(inRoot(file))) << qPrintable(file);
-    EXPECT_TRUE(readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id))).contains(QStringLiteral("\nExec=pilemo\n")));
+    const QString entry = readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id)));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=pilemo\n")));
+    for (const char* russian : {"\nName[ru]=", "\nComment[ru]="})
+        EXPECT_TRUE(entry.contains(QString::fromLatin1(russian))) << russian;
 }
 
 TEST_F(DebianPackage, TheIconAtEverySizeIsTheWindowIconScaledUpNearestNeighbour)
@@ -158,6 +161,10 @@ TEST_F(DebianPackage, AppStreamComposeListsTheGameWithItsIcon)
     EXPECT_TRUE(catalog.contains(QStringLiteral("<icon type=\"cached\" width=\"64\" height=\"64\">%1.png</icon>").arg(Id)))
         << qPrintable(catalog);
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("usr/share/swcatalog/icons/pilemo/64x64/%1.png").arg(Id))));
+    // A Russian desktop's software centre shows the game in Russian.
+    EXPECT_TRUE(catalog.contains(QStringLiteral("<summary xml:lang=\"ru\">Маленький виртуальный питомец"))) << qPrintable(catalog);
+    EXPECT_TRUE(catalog.contains(QRegularExpression(QStringLiteral("<description xml:lang=\"ru\">\\s*<p>Жёлтый зверёк"))))
+        << qPrintable(catalog);
 }
 
 class UnpackedGame : public DebianPackage {
