@@ -153,6 +153,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new desktop font: every caption starts again from it.
+    if (event->type() != QEvent::FontChange)
+        return;
+    const auto refit = [](QWidget* caption) {
+        caption->setFont(QFont());
+        fitCaption(*caption);
+    };
+    for (QPushButton* button : findChildren<QPushButton*>())
+        refit(button);
+    for (QLabel* label : findChildren<QLabel*>())
+        refit(label);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();

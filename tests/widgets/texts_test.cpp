@@ -220,4 +220,31 @@ TEST(Texts, EveryCaptionShowsWholeInBothLanguagesAtEveryInterfaceFontSize)
     EXPECT_TRUE(anyShrunk) << "at 14 pt some caption should have needed a smaller size";
 }
 
+TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryCaptionOfTheMainWindow)
+{
+    const QFont desktop = QApplication::font();
+    const QFont nine(QStringLiteral("DejaVu Sans"), 9);
+    const QFont fourteen(QStringLiteral("DejaVu Sans"), 14);
+    QApplication::setFont(nine);
+    const Windows windows{QLocale::c()};
+    const auto mainCaptions = [&windows] {
+        auto all = windows.captions();
+        all.erase(QStringLiteral("Form2.Label1"));
+        return all;
+    };
+    QApplication::setFont(fourteen);
+    QCoreApplication::processEvents();
+    bool anyShrunk = false;
+    for (const auto& [name, w] : mainCaptions()) {
+        EXPECT_TRUE(wholeTextShows(w->font(), textOf(w), drawnBox(w), alignmentOf(w))) << name.toStdString();
+        anyShrunk = anyShrunk || w->font().pointSizeF() < 14;
+    }
+    EXPECT_TRUE(anyShrunk);
+    QApplication::setFont(nine);
+    QCoreApplication::processEvents();
+    for (const auto& [name, w] : mainCaptions())
+        EXPECT_EQ(w->font().pointSizeF(), 9) << name.toStdString() << " kept a size made for the larger font";
+    QApplication::setFont(desktop);
+}
+
 } // namespace
