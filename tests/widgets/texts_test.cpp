@@ -22,6 +22,13 @@
 
 namespace {
 
+QString textOf(const QWidget* w)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(w))
+        return button->text();
+    return qobject_cast<const QLabel*>(w)->text();
+}
+
 // Both windows of a started game, built while the translation for the locale is installed,
 // the food menu opened with the feed button.
 class Windows {
@@ -53,15 +60,20 @@ public:
             all[QStringLiteral("Form2.Label1")] = menu_->findChild<QLabel*>(QStringLiteral("Label1"));
         return all;
     }
-    QString hint(const char* gauge) const { return main_->findChild<QSlider*>(QString::fromLatin1(gauge))->toolTip(); }
-    QStringList spokenNames() const
+    // Every text a player reads or hears: the captions, the gauges' hints ("Slider1 hint")
+    // and the pictures' spoken names ("Image1 spoken", the menu's "Form2.Image1 spoken").
+    std::map<QString, QString> texts() const
     {
-        QStringList names;
-        for (const Scene* scene : {&game_.scene, &game_.menuScene}) {
-            for (const SpokenImage& image : scene->spokenImages)
-                names << image.name;
-        }
-        return names;
+        std::map<QString, QString> all;
+        for (const auto& [name, w] : captions())
+            all[name] = textOf(w);
+        for (QSlider* gauge : main_->findChildren<QSlider*>())
+            all[gauge->objectName() + QStringLiteral(" hint")] = gauge->toolTip();
+        for (const SpokenImage& image : game_.scene.spokenImages)
+            all[image.element + QStringLiteral(" spoken")] = image.name;
+        for (const SpokenImage& image : game_.menuScene.spokenImages)
+            all[QStringLiteral("Form2.") + image.element + QStringLiteral(" spoken")] = image.name;
+        return all;
     }
 
 private:
@@ -74,65 +86,47 @@ private:
     FoodMenuWindow* menu_ = nullptr;
 };
 
-QString textOf(const QWidget* w)
-{
-    if (const auto* button = qobject_cast<const QPushButton*>(w))
-        return button->text();
-    return qobject_cast<const QLabel*>(w)->text();
-}
-
-struct Language {
-    std::map<QString, QString> captions;
-    QString vigourHint;
-    QString satietyHint;
-    QStringList spokenNames;
-};
-
-const Language Russian{
-    {{QStringLiteral("B_death"), QStringLiteral("Умереть")}, {QStringLiteral("B_Sleep"), QStringLiteral("Спать")},
-     {QStringLiteral("B_Go"), QStringLiteral("Ходить")}, {QStringLiteral("B_play"), QStringLiteral("Играть")},
-     {QStringLiteral("B_robot"), QStringLiteral("Робот")}, {QStringLiteral("B_food"), QStringLiteral("Кормить")},
-     {QStringLiteral("Command1"), QStringLiteral("Выход")}, {QStringLiteral("B_med"), QStringLiteral("Лечить")},
-     {QStringLiteral("Label2"), QStringLiteral("Бодрость")}, {QStringLiteral("Label1"), QStringLiteral("Сытость")},
-     {QStringLiteral("Form2.Label1"), QStringLiteral("Меню")}},
-    QStringLiteral("bodrost"),
-    QStringLiteral("sitost"),
-    {QStringLiteral("Питомец"), QStringLiteral("Запасная жизнь 1"), QStringLiteral("Запасная жизнь 2"),
-     QStringLiteral("Запасная жизнь 3"), QStringLiteral("Солнце"), QStringLiteral("Робот"), QStringLiteral("Еда"),
-     QStringLiteral("Часы"), QStringLiteral("Замок"), QStringLiteral("Мишень"), QStringLiteral("Каша"),
-     QStringLiteral("Мороженое"), QStringLiteral("Напиток")},
-};
-
-const Language English{
-    {{QStringLiteral("B_death"), QStringLiteral("Die")}, {QStringLiteral("B_Sleep"), QStringLiteral("Sleep")},
-     {QStringLiteral("B_Go"), QStringLiteral("Walk")}, {QStringLiteral("B_play"), QStringLiteral("Play")},
-     {QStringLiteral("B_robot"), QStringLiteral("Robot")}, {QStringLiteral("B_food"), QStringLiteral("Feed")},
-     {QStringLiteral("Command1"), QStringLiteral("Exit")}, {QStringLiteral("B_med"), QStringLiteral("Heal")},
-     {QStringLiteral("Label2"), QStringLiteral("Vigour")}, {QStringLiteral("Label1"), QStringLiteral("Satiety")},
-     {QStringLiteral("Form2.Label1"), QStringLiteral("Menu")}},
-    QStringLiteral("vigour"),
-    QStringLiteral("satiety"),
-    {QStringLiteral("Pet"), QStringLiteral("Spare life 1"), QStringLiteral("Spare life 2"), QStringLiteral("Spare life 3"),
-     QStringLiteral("Sun"), QStringLiteral("Robot"), QStringLiteral("Food"), QStringLiteral("Clock"),
-     QStringLiteral("Padlock"), QStringLiteral("Target"), QStringLiteral("Porridge"), QStringLiteral("Ice cream"),
-     QStringLiteral("Drink")},
+// Every text of both windows, where it stands, in Russian and in English.
+const struct { const char* where; const char* russian; const char* english; } Texts[] = {
+    {"B_death", "Умереть", "Die"},
+    {"B_Sleep", "Спать", "Sleep"},
+    {"B_Go", "Ходить", "Walk"},
+    {"B_play", "Играть", "Play"},
+    {"B_robot", "Робот", "Robot"},
+    {"B_food", "Кормить", "Feed"},
+    {"Command1", "Выход", "Exit"},
+    {"B_med", "Лечить", "Heal"},
+    {"Label2", "Бодрость", "Vigour"},
+    {"Label1", "Сытость", "Satiety"},
+    {"Slider1 hint", "bodrost", "vigour"},
+    {"Slider2 hint", "sitost", "satiety"},
+    {"Image1 spoken", "Питомец", "Pet"},
+    {"Image4 spoken", "Запасная жизнь 1", "Spare life 1"},
+    {"Image5 spoken", "Запасная жизнь 2", "Spare life 2"},
+    {"Image6 spoken", "Запасная жизнь 3", "Spare life 3"},
+    {"Im_sun spoken", "Солнце", "Sun"},
+    {"Im_robot spoken", "Робот", "Robot"},
+    {"Im_food spoken", "Еда", "Food"},
+    {"I4 spoken", "Часы", "Clock"},
+    {"I5 spoken", "Замок", "Padlock"},
+    {"I6 spoken", "Мишень", "Target"},
+    {"Form2.Label1", "Меню", "Menu"},
+    {"Form2.Image1 spoken", "Каша", "Porridge"},
+    {"Form2.Image2 spoken", "Мороженое", "Ice cream"},
+    {"Form2.Image3 spoken", "Напиток", "Drink"},
 };
 
 TEST(Texts, AnEnglishDesktopPlaysInEnglishAndEveryOtherDesktopInTheRussianSourceTexts)
 {
-    const struct { const char* locale; const Language& language; } cases[] = {
-        {"en_US", English}, {"en_GB", English}, {"ru_RU", Russian}, {"C", Russian}, {"POSIX", Russian}, {"de_DE", Russian},
+    const struct { const char* locale; bool english; } cases[] = {
+        {"en_US", true}, {"en_GB", true}, {"ru_RU", false}, {"C", false}, {"POSIX", false}, {"de_DE", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        const Windows windows{QLocale(QString::fromLatin1(c.locale))};
-        std::map<QString, QString> shown;
-        for (const auto& [name, w] : windows.captions())
-            shown[name] = textOf(w);
-        EXPECT_EQ(shown, c.language.captions);
-        EXPECT_EQ(windows.hint("Slider1"), c.language.vigourHint);
-        EXPECT_EQ(windows.hint("Slider2"), c.language.satietyHint);
-        EXPECT_EQ(windows.spokenNames(), c.language.spokenNames);
+        std::map<QString, QString> expected;
+        for (const auto& text : Texts)
+            expected[QString::fromLatin1(text.where)] = QString::fromUtf8(c.english ? text.english : text.russian);
+        EXPECT_EQ(Windows(QLocale(QString::fromLatin1(c.locale))).texts(), expected);
     }
 }
 
