@@ -89,7 +89,10 @@ TEST_F(DebianPackage, LaysTheGameOutUnderUsr)
     };
     for (const QString& file : files)
         EXPECT_TRUE(QFile::exists(inRoot(file))) << qPrintable(file);
-    EXPECT_TRUE(readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id))).contains(QStringLiteral("\nExec=pilemo\n")));
+    const QString entry = readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id)));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=pilemo\n")));
+    for (const char* russian : {"\nName[ru]=", "\nComment[ru]="})
+        EXPECT_TRUE(entry.contains(QString::fromLatin1(russian))) << russian;
 }
 
 TEST_F(DebianPackage, TheIconAtEverySizeIsTheWindowIconScaledUpNearestNeighbour)
@@ -111,7 +114,8 @@ TEST_F(DebianPackage, DeclaresItsDependenciesAndIsStripped)
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*qt6-qpa-plugins"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-dejavu-core"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*libqt6widgets6"))));
-    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland, fonts-liberation2\n"))) << qPrintable(control);
+    EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-liberation2"))));
+    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland\n"))) << qPrintable(control);
     EXPECT_TRUE(control.contains(QStringLiteral("\nSection: games\n")));
     const QString sections = run(QStringLiteral("objdump"), {QStringLiteral("-h"), inRoot(QStringLiteral("/usr/lib/games/pilemo/bin/pilemo"))}).output;
     EXPECT_TRUE(sections.contains(QStringLiteral(".text")));
@@ -157,6 +161,10 @@ TEST_F(DebianPackage, AppStreamComposeListsTheGameWithItsIcon)
     EXPECT_TRUE(catalog.contains(QStringLiteral("<icon type=\"cached\" width=\"64\" height=\"64\">%1.png</icon>").arg(Id)))
         << qPrintable(catalog);
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("usr/share/swcatalog/icons/pilemo/64x64/%1.png").arg(Id))));
+    // A Russian desktop's software centre shows the game in Russian.
+    EXPECT_TRUE(catalog.contains(QStringLiteral("<summary xml:lang=\"ru\">Маленький виртуальный питомец"))) << qPrintable(catalog);
+    EXPECT_TRUE(catalog.contains(QRegularExpression(QStringLiteral("<description xml:lang=\"ru\">\\s*<p>Жёлтый зверёк"))))
+        << qPrintable(catalog);
 }
 
 class UnpackedGame : public DebianPackage {
