@@ -3,6 +3,7 @@
 #include "stage_view.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ public:
             return {};
         // The sun's picture turns into the moon's while the pet sleeps.
         if (element().name == u"Im_sun" && element().picture.name.endsWith(QStringLiteral("moon02.ico")))
-            return QStringLiteral("Луна");
+            return QCoreApplication::translate("Form1", "Луна");
         return image_.name;
     }
 

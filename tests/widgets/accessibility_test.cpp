@@ -1,4 +1,5 @@
 #include "main_window_fixture.h"
+#include "qt/translation.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -229,6 +230,29 @@ TEST_F(Accessibility, EachGaugeSaysItsValueInWords)
     vigour->setSliderPosition(10);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(vigour)->text(QAccessible::Description),
               QStringLiteral("Бодрость 10 из 100")) << "a dragged thumb is said where it stands";
+}
+
+// The English translation, installed before the game is built.
+struct InstalledEnglish {
+    std::unique_ptr<QTranslator> translation = installTranslation(QLocale(QStringLiteral("en_GB")));
+};
+
+class InEnglish : public InstalledEnglish, public Accessibility {};
+
+TEST_F(InEnglish, ThePetTheMoonAndTheGaugesAreSaidInEnglish)
+{
+    ASSERT_NE(translation, nullptr);
+    game.shared.PetState = QStringLiteral("E");
+    game.shared.FoodKind = QStringLiteral("C");
+    game.shared.Vigour = 65;
+    setPicture(at("Im_sun"), game.store.load(pictures.path(QStringLiteral("moon02.ico"))));
+    driver.dispatch([this] { form.Timer5_Timer(); });
+    QAccessibleInterface* pet = stageChild(QStringLiteral("Pet"));
+    ASSERT_NE(pet, nullptr) << qPrintable(stageChildren().join(u'\n'));
+    EXPECT_EQ(pet->text(QAccessible::Description), QStringLiteral("Eating ice cream"));
+    EXPECT_NE(stageChild(QStringLiteral("Moon")), nullptr);
+    QAccessibleInterface* vigour = QAccessible::queryAccessibleInterface(window.findChild<QSlider*>(QStringLiteral("Slider1")));
+    EXPECT_EQ(vigour->text(QAccessible::Description), QStringLiteral("Vigour 64 of 100"));
 }
 
 } // namespace
