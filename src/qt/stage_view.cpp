@@ -99,7 +99,9 @@ void StageView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     update(focusFrameRect());
-    announceStageChanges(*this);
+    // Qt tells of the view's own focus once this returns; the framed picture is told after
+    // it, so that a screen reader keeps the picture as the focus.
+    QMetaObject::invokeMethod(this, [this] { announceStageChanges(*this); }, Qt::QueuedConnection);
 }
 
 void StageView::focusOutEvent(QFocusEvent* event)

@@ -1,9 +1,12 @@
 #include "at_spi.h"
+#include "x_session.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -51,7 +54,13 @@ QDBusConnection AtSpiSession::accessibilityBus()
                                         QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         accessibilityAddress_ = reply.arguments().value(0).toString();
     }
-    return QDBusConnection::connectToBus(accessibilityAddress_, QStringLiteral("pilemo-a11y"));
+    QDBusConnection bus = QDBusConnection::connectToBus(accessibilityAddress_, QStringLiteral("pilemo-a11y"));
+    // A bus not reached yet is asked for again next time, not kept as the answer.
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(QStringLiteral("pilemo-a11y"));
+        accessibilityAddress_.clear();
+    }
+    return bus;
 }
 
 QVariant AtSpiSession::property(const Node& node, const QString& interface, const QString& name)
@@ -147,14 +156,17 @@ void AtSpiEar::hear(const QDBusMessage& message)
 
 bool AtSpiSession::listen(const QStringList& kinds)
 {
-    QDBusConnection bus = accessibilityBus();
+    const Node registry{QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry")};
     for (const QString& kind : kinds) {
-        const QDBusMessage reply = call(bus, {QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry")},
-                                        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"),
-                                        {kind, QStringList(), QString()});
-        if (reply.type() != QDBusMessage::ReplyMessage)
+        // The first call starts the accessibility bus and its registry, which takes a while on a busy machine.
+        const bool registered = waitUntil([&] {
+            return call(accessibilityBus(), registry, QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"),
+                        {kind, QStringList(), QString()}).type() == QDBusMessage::ReplyMessage;
+        }, 30s);
+        if (!registered)
             return false;
     }
+    QDBusConnection bus = accessibilityBus();
     for (const QString interface : {QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("org.a11y.atspi.Event.Focus")}) {
         if (!bus.connect(QString(), QString(), interface, QString(), &ear_, SLOT(hear(QDBusMessage))))
             return false;

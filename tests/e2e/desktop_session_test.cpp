@@ -111,6 +111,16 @@ protected:
 
     qsizetype mark() { return atSpi.heard().size(); }
 
+    // The node the focus was last said to have come to.
+    QString lastFocused()
+    {
+        const QList<AtSpiEvent> heard = atSpi.heard();
+        const auto last = std::find_if(heard.rbegin(), heard.rend(), [](const AtSpiEvent& e) {
+            return e.kind == QStringLiteral("StateChanged:focused") && e.detail == 1;
+        });
+        return last == heard.rend() ? QString() : last->path;
+    }
+
     AtSpiSession atSpi;
     TestProcess game;
 };
@@ -199,6 +209,7 @@ TEST_F(DesktopSession, AScreenReaderHearsThePetHatchSleepWakeEatMeetTheRobotAndG
     ASSERT_TRUE(pot && heading) << qPrintable(atSpi.outline(app).join(u'\n'));
     EXPECT_TRUE(waitUntil([&] { return heardOf(*pot, QStringLiteral("StateChanged:focused"), since, 1); }, 3s))
         << "the keyboard focus on the first food is not said";
+    EXPECT_TRUE(lastFocused() == pot->path) << "the focus was last said to be on " << qPrintable(lastFocused());
     since = mark();
     ASSERT_TRUE(atSpi.act(*drink, QStringLiteral("Press")));
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Пьёт напиток"), since, 3s)) << "drinking is not said";
