@@ -163,6 +163,7 @@
     <name>MainWindow</name>
     <message>
         <source>%1 %2 из %3</source>
+        <extracomment>a gauge as a screen reader says it: its heading, its value and its greatest value</extracomment>
         <translation>%1 %2 of %3</translation>
     </message>
 </context>

@@ -44,15 +44,21 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
     createWidgets();
     qApp->installEventFilter(this);
+    createQuitKeys();
+    sync();
+}
+
+void MainWindow::createQuitKeys()
+{
     // The desktop's quit keys, and Ctrl+Q also where the desktop names none (a Windows-like key scheme).
-    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
-    if (const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q); !quitKeys.contains(ctrlQ))
-        quitKeys << ctrlQ;
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q); !keys.contains(ctrlQ))
+        keys << ctrlQ;
     auto* quit = new QShortcut(this);
-    quit->setKeys(quitKeys);
+    quit->setKeys(keys);
+    // In the food menu too; the handler runs even while the exit button is greyed out.
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, [this] { click(QStringLiteral("Command1")); });
-    sync();
 }
 
 MainWindow::~MainWindow()
@@ -92,6 +98,7 @@ void MainWindow::createWidgets()
         heading->setBuddy(gauge);
         const auto describe = [heading, gauge] {
             gauge->setAccessibleDescription(
+                //: a gauge as a screen reader says it: its heading, its value and its greatest value
                 tr("%1 %2 из %3").arg(heading->text(), QString::number(gauge->value()), QString::number(gauge->maximum())));
         };
         describe();

@@ -48,6 +48,7 @@ private:
     };
 
     void createWidgets();
+    void createQuitKeys();
     QWidget* createWidget(const Element& element);
     std::map<QString, std::function<void()>> clickHandlers();
     void click(const QString& name);
