@@ -39,10 +39,13 @@ std::optional<int> commandLineEnds(int argc, char* argv[])
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
-    QCommandLineOption platform(QStringLiteral("platform"), QStringLiteral("The Qt platform to show the game on."),
-                                QStringLiteral("name"));
+    // Qt's own switches, left to Qt: the platform to show the game on, and the session
+    // whose manager restarts the game after a log-in.
+    QCommandLineOption platform(QStringLiteral("platform"), QString(), QStringLiteral("name"));
+    QCommandLineOption session(QStringLiteral("session"), QString(), QStringLiteral("id"));
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, platform});
+    session.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, version, platform, session});
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
     if (!parser.positionalArguments().isEmpty())

@@ -52,7 +52,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithStatusZeroWithoutADisplay)
         EXPECT_TRUE(ended.out.startsWith(QStringLiteral("Usage: ") + Program + QStringLiteral(" [options]\n"))) << qPrintable(ended.out);
         for (const char* listed : {"-h, --help", "-v, --version"})
             EXPECT_TRUE(ended.out.contains(QString::fromLatin1(listed))) << listed;
-        EXPECT_FALSE(ended.out.contains(QStringLiteral("platform"))) << "Qt's own switch is not the game's to list";
+        for (const char* qts : {"platform", "session"})
+            EXPECT_FALSE(ended.out.contains(QString::fromLatin1(qts))) << "Qt's own switches are not the game's to list";
         EXPECT_EQ(ended.err, QString());
     }
     for (const char* option : {"--version", "-v"}) {
@@ -83,6 +84,7 @@ TEST(CommandLine, AnyOtherArgumentIsNamedOnOneLineWithAHintAndStatusTwo)
         {{QStringLiteral("--help"), QStringLiteral("--fullscreen")}, "'fullscreen'"},
         {{QStringLiteral("--version"), QStringLiteral("save.txt")}, "'save.txt'"},
         {{QStringLiteral("-platform")}, "'-platform'"},
+        {{QStringLiteral("-session")}, "'-session'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.args.join(u' ')));
@@ -99,10 +101,14 @@ TEST(CommandLine, AnyOtherArgumentIsNamedOnOneLineWithAHintAndStatusTwo)
 
 TEST(CommandLine, WithNoDisplayTheGameSaysSoOnOneLineWithStatusOne)
 {
-    const Ended ended = run(Program, {}, withoutDisplay());
-    EXPECT_EQ(ended.status, 1) << "Qt's abort ends with a signal";
-    EXPECT_EQ(ended.err, QStringLiteral("pilemo: Pilemo needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"));
-    EXPECT_EQ(ended.out, QString());
+    // A session manager restarts the game with Qt's -session, which is Qt's to read.
+    for (const QStringList& args : {QStringList(), QStringList{QStringLiteral("-session"), QStringLiteral("10d8e3f1a2")}}) {
+        SCOPED_TRACE(qPrintable(args.join(u' ')));
+        const Ended ended = run(Program, args, withoutDisplay());
+        EXPECT_EQ(ended.status, 1) << "Qt's abort ends with a signal";
+        EXPECT_EQ(ended.err, QStringLiteral("pilemo: Pilemo needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"));
+        EXPECT_EQ(ended.out, QString());
+    }
 }
 
 // A copy of the program alone, with none of its pictures: once past the display it stops

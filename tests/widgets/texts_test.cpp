@@ -214,6 +214,32 @@ TEST(Texts, EveryCaptionShowsWholeInBothLanguagesAtEveryInterfaceFontSize)
     EXPECT_TRUE(anyShrunk) << "at 14 pt some caption should have needed a smaller size";
 }
 
+TEST(Texts, AnInterfaceFontGivenInPixelsShrinksAWholePixelAtATime)
+{
+    const QFont desktop = QApplication::font();
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(19);
+    QApplication::setFont(pixels);
+    const Windows windows{QLocale::c()};
+    bool anyShrunk = false;
+    for (const auto& [name, w] : windows.captions()) {
+        if (name.startsWith(u"Form2"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QFont shown = w->font();
+        EXPECT_TRUE(wholeTextShows(shown, textOf(w), drawnBox(w), alignmentOf(w)));
+        EXPECT_LE(shown.pixelSize(), 19);
+        if (shown.pixelSize() < 19) {
+            anyShrunk = true;
+            QFont larger = shown;
+            larger.setPixelSize(shown.pixelSize() + 1);
+            EXPECT_FALSE(captionFits(larger, textOf(w), captionBox(*w))) << "shrunk further than needed";
+        }
+    }
+    QApplication::setFont(desktop);
+    EXPECT_TRUE(anyShrunk) << "at 19 pixels some caption should have needed a smaller size";
+}
+
 TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryCaptionOfTheMainWindow)
 {
     const QFont desktop = QApplication::font();
