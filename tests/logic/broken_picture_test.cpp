@@ -109,7 +109,7 @@ const Breakage Breakages[] = {
     {"PngNamedIco", "sun.ico", pngAsIcon, "not an ICO picture"},
     {"BitmapNamedIco", "sun.ico", bitmapAsIcon, "not an ICO picture"},
     {"TruncatedIcon", "sun.ico", truncatedIcon, "truncated"},
-    {"HugeHeader", "L1.bmp", hugeHeader, "truncated"},
+    {"HugeHeader", "L1.bmp", hugeHeader, "100000x100000 pixels, more than 4096 on a side"},
     {"ZeroHeader", "L1.bmp", zeroHeader, "no pixels"},
     {"Directory", "L1.bmp", directory, "not a regular file"},
     {"DanglingLink", "L1.bmp", danglingLink, "No such file"},
@@ -187,7 +187,9 @@ QByteArray icon(const QList<IconImage>& images)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    const auto imageBytes = [](int side) { return 40 + side * side * 4 + side * 4; };
+    // The AND mask's rows are padded to four bytes, like every bitmap row.
+    const auto maskRowBytes = [](int side) { return (side + 31) / 32 * 4; };
+    const auto imageBytes = [&](int side) { return 40 + side * side * 4 + side * maskRowBytes(side); };
     out << quint16(0) << quint16(1) << quint16(images.size());
     quint32 offset = 6 + 16 * images.size();
     for (auto [side, left, right] : images) {
@@ -204,7 +206,7 @@ QByteArray icon(const QList<IconImage>& images)
                 out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(255);
             }
         }
-        for (int i = 0; i < side * 4; ++i)
+        for (int i = 0; i < side * maskRowBytes(side); ++i)
             out << quint8(0); // the AND mask: every pixel shown
     }
     return bytes;
