@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QtEndian>
 
+#include <algorithm>
+
 QByteArray encodedPicture(const QImage& image, const char* format)
 {
     QByteArray bytes;
@@ -46,6 +48,28 @@ QByteArray monochromeBitmap(QSize size)
     image.setColorTable({qRgb(0, 128, 128), qRgb(255, 255, 0)});
     image.fill(1);
     return encodedPicture(image, "BMP");
+}
+
+QByteArray rleBitmap(QSize size)
+{
+    QByteArray pixels;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); x += 255)
+            pixels += {char(std::min(255, size.width() - x)), char(y % 256)};
+        pixels += {'\0', '\0'};  // the end of a row
+    }
+    pixels += {'\0', '\1'};  // the end of the picture
+    constexpr quint32 PixelsAt = 14 + 40 + 256 * 4;
+    constexpr quint32 Rle8 = 1;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint8('B') << quint8('M') << quint32(PixelsAt + pixels.size()) << quint32(0) << PixelsAt
+        << quint32(40) << qint32(size.width()) << qint32(size.height()) << quint16(1) << quint16(8) << Rle8
+        << quint32(pixels.size()) << qint32(0) << qint32(0) << quint32(256) << quint32(0);
+    for (int i = 0; i < 256; ++i)
+        out << quint8(i) << quint8(255 - i) << quint8(i / 2) << quint8(0);
+    return bytes + pixels;
 }
 
 QByteArray iconFile(const QList<IconImage>& images)

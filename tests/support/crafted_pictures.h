@@ -20,6 +20,8 @@ QByteArray bitmapClaiming(qint32 width, qint32 height);
 QByteArray overflowingBitmapHeader();
 // A 1-bit bitmap of the size given, its pixels all there.
 QByteArray monochromeBitmap(QSize size);
+// An 8-bit run-length-encoded bitmap, each row one colour: few bytes for many pixels.
+QByteArray rleBitmap(QSize size);
 
 // One image of an icon file: its left half in one colour, its right half in another.
 struct IconImage {
