@@ -46,19 +46,29 @@ BitmapHeader readBitmapHeader(const QString& path, const QByteArray& bytes)
     return header;
 }
 
-// The pixel size a bitmap's header gives, after checking that it is within the limit
-// and that the file holds every byte the header says it has. Qt would otherwise show a
-// short file with rows it never read.
-QSize checkedBitmapHeader(const QString& path, const QByteArray& bytes)
+// What the checks prove of a bitmap: its pixel size, and how many of the file's bytes
+// hold its headers and pixels.
+struct CheckedBitmap {
+    QSize size;
+    qsizetype usedBytes = 0;
+};
+
+// Checks that the bitmap is within the limits and that the file holds every byte the
+// header says it has. Qt would otherwise show a short file with rows it never read.
+CheckedBitmap checkedBitmapHeader(const QString& path, const QByteArray& bytes)
 {
     const BitmapHeader header = readBitmapHeader(path, bytes);
     if (header.width <= 0 || header.height == 0)
         throw PictureError(path, PictureReason::noPixels(header.width, header.height));
     if (header.width > MaxBitmapSide || header.height > MaxBitmapSide)
         throw PictureError(path, PictureReason::bitmapTooLarge(header.width, header.height, MaxBitmapSide));
+    if (header.width * header.height > MaxBitmapPixels)
+        throw PictureError(path, PictureReason::bitmapTooManyPixels(header.width, header.height, MaxBitmapPixels));
     constexpr quint32 Uncompressed = 0;
     constexpr quint32 BitFields = 3;
     const bool uncompressed = header.compression == Uncompressed || header.compression == BitFields;
+    if (!uncompressed && header.imageSize > MaxCompressedBytes)
+        throw PictureError(path, PictureReason::compressedTooLong(header.imageSize, MaxCompressedBytes));
     // Below 2^12 rows of below 2^32 bytes, with an offset below 2^32: far inside 64 bits.
     const quint64 pixelBytes = uncompressed ? bitmapRowBytes(quint64(header.width), quint64(header.bitsPerPixel))
                                                   * quint64(header.height)
@@ -66,7 +76,7 @@ QSize checkedBitmapHeader(const QString& path, const QByteArray& bytes)
     const auto size = quint64(bytes.size());
     if (quint64(header.fileSize) > size || quint64(header.pixelsAt) + pixelBytes > size)
         throw PictureError(path, PictureReason::truncated());
-    return QSize(int(header.width), int(header.height));
+    return {QSize(int(header.width), int(header.height)), qsizetype(quint64(header.pixelsAt) + pixelBytes)};
 }
 
 } // namespace
@@ -78,16 +88,17 @@ quint64 bitmapRowBytes(quint64 width, quint64 bitsPerPixel)
 
 QImage decodeBitmap(const QString& path, const QByteArray& bytes)
 {
-    const QSize headerSize = checkedBitmapHeader(path, bytes);
+    const CheckedBitmap bitmap = checkedBitmapHeader(path, bytes);
     QBuffer buffer;
-    buffer.setData(bytes);
+    // Only the bytes the header accounts for: whatever follows is never decoded.
+    buffer.setData(QByteArray::fromRawData(bytes.constData(), bitmap.usedBytes));
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull())
         throw PictureError(path, reader.errorString());
-    if (image.size() != headerSize)
-        throw PictureError(path, PictureReason::decodedSizeDiffers(image.width(), image.height(), headerSize.width(),
-                                                                   headerSize.height()));
+    if (image.size() != bitmap.size)
+        throw PictureError(path, PictureReason::decodedSizeDiffers(image.width(), image.height(), bitmap.size.width(),
+                                                                   bitmap.size.height()));
     return image;
 }

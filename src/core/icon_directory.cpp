@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstring>
+
 namespace {
 
 constexpr qsizetype DirectoryHeader = 6;
@@ -18,17 +20,40 @@ struct ImageHeader {
     qint64 width = 0;
     qint64 height = 0;
     quint64 leastBytes = 0;  // what the image needs to hold every pixel it describes
+    qint64 usedBytes = 0;    // what a decoder reads of it; the rest is never handed on
 };
+
+bool hasChunkType(const QByteArray& png, qsizetype at, const char* type)
+{
+    return std::memcmp(png.constData() + at + 4, type, 4) == 0;
+}
+
+// Where a PNG's IEND chunk ends, or its whole length when no IEND lies within it.
+qint64 pngEnd(const QByteArray& png)
+{
+    constexpr qint64 ChunkFrame = 12;  // length, type, CRC
+    qint64 at = 8;
+    while (at + ChunkFrame <= png.size()) {
+        const qint64 end = at + ChunkFrame + qint64(bigEndian32(png, at));
+        if (end > png.size())
+            break;
+        if (hasChunkType(png, at, "IEND"))
+            return end;
+        at = end;
+    }
+    return png.size();
+}
 
 // A PNG's size, from the IHDR chunk that must come first.
 bool readPngHeader(const QByteArray& image, ImageHeader& header)
 {
     constexpr qsizetype IhdrEnd = 8 + 8 + 13;
-    if (!image.startsWith("\x89PNG\r\n\x1a\n") || image.size() < IhdrEnd || image.mid(12, 4) != "IHDR")
+    if (!image.startsWith("\x89PNG\r\n\x1a\n") || image.size() < IhdrEnd || !hasChunkType(image, 8, "IHDR"))
         return false;
     header.width = bigEndian32(image, 16);
     header.height = bigEndian32(image, 20);
     header.leastBytes = IhdrEnd;
+    header.usedBytes = pngEnd(image);
     return true;
 }
 
@@ -42,6 +67,7 @@ bool readBitmapInfo(const QByteArray& image, ImageHeader& header)
     header.width = qint32(littleEndian32(image, 4));
     header.height = qint32(littleEndian32(image, 8)) / 2;
     header.leastBytes = littleEndian32(image, 0);
+    header.usedBytes = image.size();
     constexpr quint32 Uncompressed = 0;
     if (header.width <= 0 || header.height <= 0 || header.width > MaxIconSide || header.height > MaxIconSide
         || littleEndian32(image, 16) != Uncompressed)
@@ -51,6 +77,7 @@ bool readBitmapInfo(const QByteArray& image, ImageHeader& header)
     const quint64 colours = bitsPerPixel > 8 ? 0 : listedColours != 0 ? listedColours : quint64(1) << bitsPerPixel;
     header.leastBytes += colours * 4 + (bitmapRowBytes(quint64(header.width), bitsPerPixel)
                                         + bitmapRowBytes(quint64(header.width), 1)) * quint64(header.height);
+    header.usedBytes = qint64(qMin(header.leastBytes, quint64(image.size())));
     return true;
 }
 
@@ -71,7 +98,8 @@ IconEntry readEntry(const QString& path, const QByteArray& bytes, int index)
     if (entry.offset + entry.bytes > bytes.size())
         throw PictureError(path, PictureReason::truncated());
     const QSize listed(listedSide(bytes, at), listedSide(bytes, at + 1));
-    const QByteArray image = bytes.mid(entry.offset, entry.bytes);
+    // The image's bytes in place: every entry may point at the same 16 MB.
+    const QByteArray image = QByteArray::fromRawData(bytes.constData() + entry.offset, qsizetype(entry.bytes));
     ImageHeader header;
     const int number = index + 1;
     if (!readPngHeader(image, header) && !readBitmapInfo(image, header))
@@ -83,7 +111,10 @@ IconEntry readEntry(const QString& path, const QByteArray& bytes, int index)
                                                                    listed.height()));
     if (header.leastBytes > quint64(entry.bytes))
         throw PictureError(path, PictureReason::truncated());
+    if (header.usedBytes > MaxIconImageBytes)
+        throw PictureError(path, PictureReason::iconImageTooLong(number, header.usedBytes, MaxIconImageBytes));
     entry.size = listed;
+    entry.bytes = header.usedBytes;
     return entry;
 }
 
@@ -107,6 +138,7 @@ QByteArray iconOf(const QByteArray& bytes, const IconEntry& entry)
     QByteArray icon = bytes.left(DirectoryHeader);
     qToLittleEndian(quint16(1), icon.data() + 4);
     icon.append(bytes.mid(entry.listedAt, DirectoryEntry));
+    qToLittleEndian(quint32(entry.bytes), icon.data() + DirectoryHeader + 8);
     qToLittleEndian(quint32(DirectoryHeader + DirectoryEntry), icon.data() + DirectoryHeader + 12);
     icon.append(bytes.constData() + entry.offset, entry.bytes);
     return icon;

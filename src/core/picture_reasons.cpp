@@ -49,6 +49,16 @@ QString bitmapTooLarge(qint64 width, qint64 height, int limit)
     return QStringLiteral("the header gives %1x%2 pixels, more than %3 on a side").arg(width).arg(height).arg(limit);
 }
 
+QString bitmapTooManyPixels(qint64 width, qint64 height, qint64 limit)
+{
+    return QStringLiteral("the header gives %1x%2 pixels, more than %3 in all").arg(width).arg(height).arg(limit);
+}
+
+QString compressedTooLong(qint64 bytes, qint64 limit)
+{
+    return QStringLiteral("the compressed pixels take %1 bytes, more than %2").arg(bytes).arg(limit);
+}
+
 QString decodedSizeDiffers(int width, int height, int headerWidth, int headerHeight)
 {
     return QStringLiteral("decoded at %1x%2, but the header says %3x%4").arg(width).arg(height).arg(headerWidth).arg(headerHeight);
@@ -83,6 +93,11 @@ QString iconImageDisagrees(int image, qint64 width, qint64 height, int listedWid
 QString iconImageUnknown(int image)
 {
     return QStringLiteral("image %1 of the icon is neither a PNG nor a bitmap").arg(image);
+}
+
+QString iconImageTooLong(int image, qint64 bytes, qint64 limit)
+{
+    return QStringLiteral("image %1 of the icon takes %2 bytes, more than %3").arg(image).arg(bytes).arg(limit);
 }
 
 } // namespace PictureReason

@@ -16,6 +16,8 @@ QString truncated();
 QString notABitmap();
 QString noPixels(qint64 width, qint64 height);
 QString bitmapTooLarge(qint64 width, qint64 height, int limit);
+QString bitmapTooManyPixels(qint64 width, qint64 height, qint64 limit);
+QString compressedTooLong(qint64 bytes, qint64 limit);
 QString decodedSizeDiffers(int width, int height, int headerWidth, int headerHeight);
 
 QString notAnIcon();
@@ -24,5 +26,6 @@ QString tooManyIconImages(int count, int limit);
 QString iconImageTooLarge(int image, qint64 width, qint64 height, int limit);
 QString iconImageDisagrees(int image, qint64 width, qint64 height, int listedWidth, int listedHeight);
 QString iconImageUnknown(int image);
+QString iconImageTooLong(int image, qint64 bytes, qint64 limit);
 
 } // namespace PictureReason

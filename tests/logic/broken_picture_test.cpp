@@ -35,6 +35,7 @@ struct Breakage {
     const char* reason;
 };
 
+QByteArray pngFile(int side) { return encodedPicture(filledImage(QSize(side, side), qRgb(255, 200, 0)), "PNG"); }
 void remove(const QString& path) { QFile::remove(path); }
 void empty(const QString& path) { writeBytes(path, {}); }
 void truncatedBitmap(const QString& path) { writeBytes(path, bitmapFile().left(1563)); }
@@ -51,11 +52,18 @@ void zeroHeader(const QString& path) { writeBytes(path, bitmapClaiming(0, 0)); }
 void overflowingHeader(const QString& path) { writeBytes(path, overflowingBitmapHeader()); }
 void oneColumnTooWide(const QString& path) { writeBytes(path, bitmapClaiming(4097, 32)); }
 void oneRowTooTall(const QString& path) { writeBytes(path, bitmapClaiming(32, -4097)); }
+void onePixelTooMany(const QString& path) { writeBytes(path, bitmapClaiming(4096, 257)); }
+// Runs that move by nothing, which Qt would read a byte at a time: 16 MB, and just over the limit.
+void rleRunsGoingNowhere(const QString& path) { writeBytes(path, rleBitmap(QSize(32, 32), 16 * 1024 * 1024 - 2000)); }
+void rleRunsJustTooMany(const QString& path) { writeBytes(path, rleBitmap(QSize(32, 32), 64 * 1024 + 8)); }
+void iconPngStuffedWithAChunk(const QString& path)
+{
+    writeBytes(path, iconOfPngs({{32, pngWithPrivateChunk(pngFile(32), 1024 * 1024)}}));
+}
 void iconOfOneHugePng(const QString& path) { writeBytes(path, iconPointingAtOneHugePng(1)); }
 void iconOfTenHugePngs(const QString& path) { writeBytes(path, iconPointingAtOneHugePng(10)); }
 void iconOfAHundredHugePngs(const QString& path) { writeBytes(path, iconPointingAtOneHugePng(100)); }
 void iconOf65Images(const QString& path) { writeBytes(path, iconFile(QList<IconImage>(65, {16, qRgb(9, 9, 9), qRgb(9, 9, 9)}))); }
-QByteArray pngFile(int side) { return encodedPicture(filledImage(QSize(side, side), qRgb(255, 200, 0)), "PNG"); }
 void iconPngSmallerThanListed(const QString& path) { writeBytes(path, iconOfPngs({{32, pngFile(16)}})); }
 void iconPngAbove256(const QString& path) { writeBytes(path, iconOfPngs({{0, pngFile(257)}})); }
 void iconImageOfNeitherKind(const QString& path) { writeBytes(path, iconOfPngs({{32, "neither a PNG nor a bitmap, only words"}})); }
@@ -117,6 +125,10 @@ const Breakage Breakages[] = {
     {"OverflowingHeader", "L1.bmp", overflowingHeader, "2147483647x2147483647 pixels, more than 4096 on a side"},
     {"OneColumnTooWide", "L1.bmp", oneColumnTooWide, "4097x32 pixels, more than 4096 on a side"},
     {"OneRowTooTall", "L1.bmp", oneRowTooTall, "32x4097 pixels, more than 4096 on a side"},
+    {"OneRowOfPixelsTooMany", "L1.bmp", onePixelTooMany, "4096x257 pixels, more than 1048576 in all"},
+    {"RleRunsGoingNowhere", "L1.bmp", rleRunsGoingNowhere, "compressed pixels take 16775"},
+    {"RleRunsJustTooMany", "L1.bmp", rleRunsJustTooMany, "compressed pixels take 65542 bytes, more than 65536"},
+    {"IconPngStuffedWithAChunk", "sun.ico", iconPngStuffedWithAChunk, "image 1 of the icon takes 1048"},
     {"IconOfOneHugePng", "sun.ico", iconOfOneHugePng, "image 1 of the icon is 4096x4096, more than 256 on a side"},
     {"IconOfTenHugePngs", "sun.ico", iconOfTenHugePngs, "image 1 of the icon is 4096x4096, more than 256 on a side"},
     {"IconOfAHundredHugePngs", "sun.ico", iconOfAHundredHugePngs, "the icon lists 100 images, more than 64"},
@@ -237,14 +249,27 @@ TEST(IconChoice, The32By32ImageWinsOverALargerOne)
 }
 
 // The limits refuse only what lies past them.
-TEST(PictureLimits, BitmapsOf4096PixelsASideLoad)
+TEST(PictureLimits, BitmapsOf4096PixelsASideOrAMillionInAllLoad)
 {
     PictureFolder folder;
     const QString path = folder.path(QStringLiteral("L1.bmp"));
-    for (QSize size : {QSize(4096, 1), QSize(1, 4096), QSize(4096, 4096)}) {
+    for (QSize size : {QSize(4096, 256), QSize(256, 4096), QSize(1024, 1024)}) {
         writeBytes(path, monochromeBitmap(size));
         EXPECT_EQ(PictureStore().load(path).image.size(), size);
     }
+}
+
+TEST(PictureLimits, RunLengthEncodedPixelsOf64KilobytesLoad)
+{
+    PictureFolder folder;
+    const QString path = folder.path(QStringLiteral("L1.bmp"));
+    const QByteArray bytes = rleBitmap(QSize(300, 2), 64 * 1024);
+    ASSERT_GE(bytes.size() - (14 + 40 + 1024), 64 * 1024 - 3);
+    ASSERT_LE(bytes.size() - (14 + 40 + 1024), 64 * 1024);
+    writeBytes(path, bytes);
+    const QImage image = PictureStore().load(path).image;
+    ASSERT_EQ(image.size(), QSize(300, 2));
+    EXPECT_NE(image.pixel(299, 0), image.pixel(299, 1)) << "each row has its own colour";
 }
 
 TEST(PictureLimits, AnIconOf64ImagesShowsIts32By32One)

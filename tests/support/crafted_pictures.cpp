@@ -50,15 +50,21 @@ QByteArray monochromeBitmap(QSize size)
     return encodedPicture(image, "BMP");
 }
 
-QByteArray rleBitmap(QSize size)
+QByteArray rleBitmap(QSize size, qsizetype pixelBytes)
 {
     QByteArray pixels;
+    const auto code = [&pixels](int first, int second) { pixels.append(char(first)).append(char(second)); };
+    const qsizetype rowBytes = 2 * ((size.width() + 254) / 255) + 2;
+    while (pixels.size() + 4 + rowBytes * size.height() + 2 <= pixelBytes) {
+        code(0, 2);  // a move by no columns and no rows
+        code(0, 0);
+    }
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); x += 255)
-            pixels += {char(std::min(255, size.width() - x)), char(y % 256)};
-        pixels += {'\0', '\0'};  // the end of a row
+            code(std::min(255, size.width() - x), y % 256);
+        code(0, 0);  // the end of a row
     }
-    pixels += {'\0', '\1'};  // the end of the picture
+    code(0, 1);  // the end of the picture
     constexpr quint32 PixelsAt = 14 + 40 + 256 * 4;
     constexpr quint32 Rle8 = 1;
     QByteArray bytes;
@@ -117,6 +123,15 @@ QByteArray iconOfPngs(const QList<ListedPng>& images)
         pngs += png;
     }
     return bytes + pngs;
+}
+
+QByteArray pngWithPrivateChunk(const QByteArray& png, qsizetype length)
+{
+    constexpr qsizetype IendChunk = 12;
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(length), chunk.data());
+    chunk += "prIv" + QByteArray(length, 'x') + QByteArray(4, '\0');
+    return png.left(png.size() - IendChunk) + chunk + png.right(IendChunk);
 }
 
 QByteArray iconPointingAtOneHugePng(int entries)

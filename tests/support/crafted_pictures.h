@@ -21,7 +21,8 @@ QByteArray overflowingBitmapHeader();
 // A 1-bit bitmap of the size given, its pixels all there.
 QByteArray monochromeBitmap(QSize size);
 // An 8-bit run-length-encoded bitmap, each row one colour: few bytes for many pixels.
-QByteArray rleBitmap(QSize size);
+// Runs that move by nothing can stretch its pixel data to at least the bytes given.
+QByteArray rleBitmap(QSize size, qsizetype pixelBytes = 0);
 
 // One image of an icon file: its left half in one colour, its right half in another.
 struct IconImage {
@@ -39,5 +40,7 @@ struct ListedPng {
     QByteArray png;
 };
 QByteArray iconOfPngs(const QList<ListedPng>& images);
+// The PNG with a private chunk of the length given before its end.
+QByteArray pngWithPrivateChunk(const QByteArray& png, qsizetype length);
 // An icon whose entries all claim 256x256 and all point at one 4096x4096 PNG.
 QByteArray iconPointingAtOneHugePng(int entries);
