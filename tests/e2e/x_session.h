@@ -14,6 +14,7 @@ public:
     XSession();
     ~XSession();
     bool ready() const { return !display_.isEmpty(); }
+    qint64 serverPid() const { return server_.processId(); }
     QProcessEnvironment environment() const;
 
     // Runs a tool on this display and returns what it printed, trimmed.
