@@ -10,7 +10,7 @@ packages="
     xvfb xdotool imagemagick
     dpkg-dev lintian desktop-file-utils appstream appstream-compose x11-utils
     qt6-wayland weston
-    at-spi2-core dbus-daemon
+    at-spi2-core dbus-daemon dbus-x11
     libxcb1-dev
 "
 
