@@ -17,8 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
-
 struct ProcessInfo {
     qint64 pid;
     qint64 parent;
@@ -102,14 +100,18 @@ TEST_F(BareX, TheGameLeavesNoProcessRunningOnceItEnds)
     EXPECT_TRUE(left.isEmpty()) << "still running: " << qPrintable(left.join(QStringLiteral(", ")));
 }
 
+// Once the window has drawn its captions, so the fonts are loaded when the server dies.
 TEST_F(BareX, TheXServerDyingEndsTheGameWithStatusOneAndQtsReason)
 {
+    ASSERT_TRUE(waitUntil([&] { return looksEnabled(x.screenshot(window), Command1); }, 10s)) << "no exit button drawn";
     ASSERT_EQ(::kill(pid_t(x.serverPid()), SIGKILL), 0);
     ASSERT_TRUE(game.waitForFinished(10000)) << "the game hung when its X server died";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "the game died of a signal, dumping core";
     EXPECT_EQ(game.exitCode(), 1);
     const QString errors = QString::fromUtf8(game.readAllStandardError());
     EXPECT_TRUE(errors.contains(QStringLiteral("The X11 connection broke"))) << qPrintable(errors);
+    // In a sanitizer build, a report of its own would follow Qt's line.
+    EXPECT_FALSE(errors.contains(QStringLiteral("Sanitizer"))) << qPrintable(errors);
 }
 
 } // namespace
