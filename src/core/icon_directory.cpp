@@ -88,20 +88,10 @@ int listedSide(const QByteArray& bytes, qsizetype at)
     return side == 0 ? MaxIconSide : side;
 }
 
-IconEntry readEntry(const QString& path, const QByteArray& bytes, int index)
+// The image's own header, checked against the size the directory lists for it.
+ImageHeader checkedHeader(const QString& path, const QByteArray& image, QSize listed, int number)
 {
-    const qsizetype at = DirectoryHeader + index * DirectoryEntry;
-    IconEntry entry;
-    entry.listedAt = at;
-    entry.bytes = littleEndian32(bytes, at + 8);
-    entry.offset = littleEndian32(bytes, at + 12);
-    if (entry.offset + entry.bytes > bytes.size())
-        throw PictureError(path, PictureReason::truncated());
-    const QSize listed(listedSide(bytes, at), listedSide(bytes, at + 1));
-    // The image's bytes in place: every entry may point at the same 16 MB.
-    const QByteArray image = QByteArray::fromRawData(bytes.constData() + entry.offset, qsizetype(entry.bytes));
     ImageHeader header;
-    const int number = index + 1;
     if (!readPngHeader(image, header) && !readBitmapInfo(image, header))
         throw PictureError(path, PictureReason::iconImageUnknown(number));
     if (header.width > MaxIconSide || header.height > MaxIconSide)
@@ -109,13 +99,25 @@ IconEntry readEntry(const QString& path, const QByteArray& bytes, int index)
     if (header.width != listed.width() || header.height != listed.height())
         throw PictureError(path, PictureReason::iconImageDisagrees(number, header.width, header.height, listed.width(),
                                                                    listed.height()));
-    if (header.leastBytes > quint64(entry.bytes))
+    if (header.leastBytes > quint64(image.size()))
         throw PictureError(path, PictureReason::truncated());
     if (header.usedBytes > MaxIconImageBytes)
         throw PictureError(path, PictureReason::iconImageTooLong(number, header.usedBytes, MaxIconImageBytes));
-    entry.size = listed;
-    entry.bytes = header.usedBytes;
-    return entry;
+    return header;
+}
+
+IconEntry readEntry(const QString& path, const QByteArray& bytes, int index)
+{
+    const qsizetype at = DirectoryHeader + index * DirectoryEntry;
+    const qint64 listedBytes = littleEndian32(bytes, at + 8);
+    const qint64 offset = littleEndian32(bytes, at + 12);
+    if (offset + listedBytes > bytes.size())
+        throw PictureError(path, PictureReason::truncated());
+    const QSize listed(listedSide(bytes, at), listedSide(bytes, at + 1));
+    // The image's bytes in place: every entry may point at the same 16 MB.
+    const QByteArray image = QByteArray::fromRawData(bytes.constData() + offset, qsizetype(listedBytes));
+    const ImageHeader header = checkedHeader(path, image, listed, index + 1);
+    return {listed, at, offset, header.usedBytes};
 }
 
 // The one image shown: the first 32x32 one, or else the first of the largest.

@@ -53,6 +53,15 @@ void overflowingHeader(const QString& path) { writeBytes(path, overflowingBitmap
 void oneColumnTooWide(const QString& path) { writeBytes(path, bitmapClaiming(4097, 32)); }
 void oneRowTooTall(const QString& path) { writeBytes(path, bitmapClaiming(32, -4097)); }
 void onePixelTooMany(const QString& path) { writeBytes(path, bitmapClaiming(4096, 257)); }
+// What the fuzzer crashed on, byte for byte. Grown from a built picture, it made the
+// bytes-of-pixels product overflow under the undefined-behaviour sanitizer.
+void fuzzedOverflow(const QString& path)
+{
+    writeBytes(path, QByteArray::fromHex(
+        "424d360c00000000000036000000280000002800000ae000006100001a070000000000000f0000001a1b2a424d360c00"
+        "0000000000360000002800000020000000200000000100180000000000000c0000610f0000610f0000001a0700000000"
+        "00000000808000808000808000008080008080000040e0e044e0e040120080808000808000"));
+}
 // Runs that move by nothing, which Qt would read a byte at a time: 16 MB, and just over the limit.
 void rleRunsGoingNowhere(const QString& path) { writeBytes(path, rleBitmap(QSize(32, 32), 16 * 1024 * 1024 - 2000)); }
 void rleRunsJustTooMany(const QString& path) { writeBytes(path, rleBitmap(QSize(32, 32), 64 * 1024 + 8)); }
@@ -123,6 +132,7 @@ const Breakage Breakages[] = {
     {"HugeHeader", "L1.bmp", hugeHeader, "100000x100000 pixels, more than 4096 on a side"},
     {"ZeroHeader", "L1.bmp", zeroHeader, "no pixels"},
     {"OverflowingHeader", "L1.bmp", overflowingHeader, "2147483647x2147483647 pixels, more than 4096 on a side"},
+    {"FuzzedOverflow", "L1.bmp", fuzzedOverflow, "167772200x1627390176 pixels, more than 4096 on a side"},
     {"OneColumnTooWide", "L1.bmp", oneColumnTooWide, "4097x32 pixels, more than 4096 on a side"},
     {"OneRowTooTall", "L1.bmp", oneRowTooTall, "32x4097 pixels, more than 4096 on a side"},
     {"OneRowOfPixelsTooMany", "L1.bmp", onePixelTooMany, "4096x257 pixels, more than 1048576 in all"},
