@@ -248,14 +248,21 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconWithout32, ::testing::Values(
     IconCase{"SmallerOnesFirst", {16, 24, 48}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IconChoice, The32By32ImageWinsOverALargerOne)
+// Also among as many images as an icon may list.
+TEST(IconChoice, The32By32ImageWinsOverLargerOnes)
 {
     PictureFolder folder;
     const QString path = folder.path(QStringLiteral("sun.ico"));
-    writeBytes(path, iconFile({{64, qRgb(255, 0, 0), qRgb(255, 0, 0)}, {32, qRgb(0, 255, 0), qRgb(0, 255, 0)}}));
-    const QImage image = PictureStore().load(path).image;
-    ASSERT_EQ(image.size(), QSize(32, 32));
-    EXPECT_EQ(image.pixel(20, 20) & 0xffffff, qRgb(0, 255, 0) & 0xffffff);
+    const IconImage red64{64, qRgb(255, 0, 0), qRgb(255, 0, 0)};
+    const IconImage green32{32, qRgb(0, 255, 0), qRgb(0, 255, 0)};
+    QList<IconImage> sixtyFour(63, {48, qRgb(255, 0, 0), qRgb(255, 0, 0)});
+    sixtyFour << green32;
+    for (const QList<IconImage>& images : {QList<IconImage>{red64, green32}, sixtyFour}) {
+        writeBytes(path, iconFile(images));
+        const QImage image = PictureStore().load(path).image;
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        EXPECT_EQ(image.pixel(20, 20) & 0xffffff, qRgb(0, 255, 0) & 0xffffff) << images.size() << " images";
+    }
 }
 
 // The limits refuse only what lies past them.
@@ -280,18 +287,6 @@ TEST(PictureLimits, RunLengthEncodedPixelsOf64KilobytesLoad)
     const QImage image = PictureStore().load(path).image;
     ASSERT_EQ(image.size(), QSize(300, 2));
     EXPECT_NE(image.pixel(299, 0), image.pixel(299, 1)) << "each row has its own colour";
-}
-
-TEST(PictureLimits, AnIconOf64ImagesShowsIts32By32One)
-{
-    PictureFolder folder;
-    const QString path = folder.path(QStringLiteral("sun.ico"));
-    QList<IconImage> images(63, {48, qRgb(255, 0, 0), qRgb(255, 0, 0)});
-    images << IconImage{32, qRgb(0, 255, 0), qRgb(0, 255, 0)};
-    writeBytes(path, iconFile(images));
-    const QImage image = PictureStore().load(path).image;
-    ASSERT_EQ(image.size(), QSize(32, 32));
-    EXPECT_EQ(image.pixel(20, 20) & 0xffffff, qRgb(0, 255, 0) & 0xffffff);
 }
 
 TEST(PictureLimits, AnIconsPngOf256By256IsItsLargestImage)
