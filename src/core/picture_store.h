@@ -21,9 +21,10 @@ public:
 // replaced, deleted or made unreadable shows, or fails, at its next use. Each file is
 // opened once without blocking, must be a regular file of at most MaxFileBytes, and is
 // decoded as the format its name says (.bmp or .ico), never by its content, with bounded
-// work: a bitmap at most 4096 pixels a side, an icon listing at most 64 images of at
-// most 256x256, each checked against its own header before one of them is decoded. An
-// icon gives its 32x32 image, or else its largest one scaled to 32x32 pixel for pixel.
+// work (bitmap_check.h and icon_directory.h give the limits): a bitmap of at most 4096
+// pixels a side and a million in all; an icon listing at most 64 images of at most
+// 256x256, each checked against its own header before one of them is decoded. An icon
+// gives its 32x32 image, or else its largest one scaled to 32x32 pixel for pixel.
 // A decoded picture is kept while one stat() on every call proves its file the same;
 // only a file that had stood unchanged for a while when it was read is kept, since a
 // change within the file system's timestamp tick could otherwise go unseen.
