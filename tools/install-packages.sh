@@ -11,6 +11,7 @@ packages="
     dpkg-dev lintian desktop-file-utils appstream appstream-compose x11-utils
     qt6-wayland weston
     at-spi2-core dbus-daemon
+    stress-ng
     libxcb1-dev
 "
 

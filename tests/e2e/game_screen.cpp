@@ -1,5 +1,6 @@
 #include "game_screen.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
@@ -115,7 +116,8 @@ bool looksEnabled(const QImage& shot, const Button& button)
 
 QString keep(const QImage& shot, const QString& name)
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("pilemo-e2e-%1.png").arg(name));
+    // Named by the test process too, since tests run side by side.
+    const QString path = QDir::temp().filePath(QStringLiteral("pilemo-e2e-%1-%2.png").arg(QCoreApplication::applicationPid()).arg(name));
     shot.save(path);
     return path;
 }
