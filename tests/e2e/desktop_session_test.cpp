@@ -12,6 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+const QString PictureDir = QString::fromUtf8(PILEMO_PICTURE_DIR);
 const QString ArtDir = QString::fromUtf8(PILEMO_ART_DIR);
 const QPoint PetPlace(256, 344);   // Image1, from the client area's top-left
 const QPoint LifePlace(496, 216);  // Image6, the third spare life
@@ -134,7 +135,7 @@ TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
     const AtSpiSession::Node app = application();
 
     const QImage egg = art(ArtDir + QStringLiteral("stored/egg.xpm"));
-    const QImage crack = art(BuildDir + QStringLiteral("b1.bmp"));
+    const QImage crack = art(PictureDir + QStringLiteral("b1.bmp"));
     std::optional<QPoint> pet;
     QImage shot;
     EXPECT_TRUE(waitUntil([&] {

@@ -68,13 +68,14 @@ class GameCopy {
 public:
     GameCopy()
     {
-        QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+        QDir(dir_.path()).mkpath(QStringLiteral("bin"));
+        QDir(dir_.path()).mkpath(QStringLiteral("share/games/pilemo"));
         QFile::copy(BuildDir + QStringLiteral("bin/pilemo"), program());
         for (const QString& file : pictureFiles())
-            QFile::copy(BuildDir + file, path(file));
+            QFile::copy(PictureDir + file, path(file));
     }
     QString program() const { return dir_.path() + QStringLiteral("/bin/pilemo"); }
-    QString path(const QString& file) const { return dir_.path() + u'/' + file; }
+    QString path(const QString& file) const { return dir_.path() + QStringLiteral("/share/games/pilemo/") + file; }
 
 private:
     QTemporaryDir dir_;
