@@ -183,7 +183,9 @@ TEST_F(DebianPackage, IsCompressedWithXz)
 {
     const Result members = run(QStringLiteral("ar"), {QStringLiteral("t"), deb_});
     ASSERT_EQ(members.status, 0) << qPrintable(members.output);
-    EXPECT_TRUE(members.output.split(u'\n').contains(QStringLiteral("data.tar.xz"))) << qPrintable(members.output);
+    EXPECT_EQ(members.output.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("debian-binary"), QStringLiteral("control.tar.xz"), QStringLiteral("data.tar.xz")}))
+        << qPrintable(members.output);
 }
 
 TEST_F(DebianPackage, TheChangelogAndTheMetainfoNameThePackagesVersion)
