@@ -162,12 +162,15 @@ TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
     EXPECT_NE(shot.pixel(*client + QPoint(-2, 100)), Teal) << "the teal client area runs past the window's left edge";
     EXPECT_NE(shot.pixel(*client + QPoint(548, 100)), Teal) << "the teal client area runs past the window's right edge";
 
-    // Qt's own title bar, above the client area: its minimise bar and the middle of its
-    // close cross, drawn in the buttons' colour on the bar's.
-    const QRgb bar = shot.pixel(*client + QPoint(462, -15));
-    EXPECT_NE(bar, Teal);
-    EXPECT_NE(shot.pixel(*client + QPoint(487, -12)), bar) << "no minimise button";
-    EXPECT_NE(shot.pixel(*client + QPoint(533, -15)), bar) << "no close button";
+    // Qt's own title bar, above the client area, unless the run turns it off (as the
+    // sanitizer preset does): its minimise bar and the middle of its close cross, drawn
+    // in the buttons' colour on the bar's.
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        const QRgb bar = shot.pixel(*client + QPoint(462, -15));
+        EXPECT_NE(bar, Teal);
+        EXPECT_NE(shot.pixel(*client + QPoint(487, -12)), bar) << "no minimise button";
+        EXPECT_NE(shot.pixel(*client + QPoint(533, -15)), bar) << "no close button";
+    }
 
     // The window names its desktop entry and cannot be resized.
     const QString requests = weston.protocol();
