@@ -30,7 +30,7 @@ TEST(StartUpCheck, AnUnknownProgramFolderStopsStartUpAndReadsNothing)
     EXPECT_TRUE(game.shared.AssetDir.isEmpty());
 }
 
-// Pictures lying in the folder above bin/, where no rule looks, and what stands in the
+// Pictures lying in the folder above bin/, where the rule does not look, and what stands in the
 // picture folder's place: nothing, or a file.
 TEST(StartUpCheck, APictureFolderFoundNowhereIsNamedWithTheReason)
 {
