@@ -1,6 +1,7 @@
 // The built game against a hostile disk: a picture swapped with a FIFO while it starts
 // and walks, and a folder whose name is not UTF-8 and holds spaces and a newline.
 
+#include "game_screen.h"
 #include "x_session.h"
 
 #include "core/picture_files.h"
@@ -25,9 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
-const QString PictureDir = QString::fromUtf8(PILEMO_PICTURE_DIR);
-const QPoint ExitButton(508, 412);  // the middle of Command1
+const QPoint ExitButton = Command1.middle();
 
 // The game's own lines on standard error (Qt may add warnings of its own).
 QList<QByteArray> gameLines(const QByteArray& errors)
@@ -101,24 +100,36 @@ protected:
         ASSERT_TRUE(game.waitForStarted(5000));
     }
 
-    bool isMainWindow(unsigned long window) const { return x.windowSize(window) == QSize(547, 455); }
-
     // Waits for the game to end, answering any error message box with Return as a person
-    // would, and gives its exit status, or -1 if it did not end within the timeout.
-    int endsWithin(std::chrono::milliseconds timeout)
+    // would and looking in between, and gives its exit status, or -1 if it did not end
+    // within the timeout.
+    int endsWithin(std::chrono::milliseconds timeout, const std::function<void()>& look = {})
     {
         QElapsedTimer clock;
         clock.start();
         while (!game.waitForFinished(200)) {
             if (clock.elapsed() > timeout.count())
                 return -1;
-            for (unsigned long window : x.windows(QStringLiteral("^Pilemo$"))) {
-                if (!isMainWindow(window))
-                    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
-                                                      QString::number(window), QStringLiteral("Return")});
-            }
+            x.answerDialogs(QStringLiteral("^Pilemo$"));
+            if (look)
+                look();
         }
         return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+    }
+
+    // What the main window last showed of the pet; kept while the window cannot be seen.
+    enum class Pet { NotSeen, Walking, Dead, Otherwise };
+    void lookAtThePet(Pet& seen) const
+    {
+        static const QList<QImage> walking = walkingPictures();
+        static const QImage dead = built(QStringLiteral("d1.bmp"));
+        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 0ms, [this](unsigned long id) {
+            return x.windowSize(id) == MainWindowSize;
+        });
+        const QImage shot = window ? x.screenshot(window) : QImage();
+        if (shot.isNull())
+            return;
+        seen = findAnyOnRow(shot, walking) ? Pet::Walking : findOnRow(shot, dead) ? Pet::Dead : Pet::Otherwise;
     }
 
     XSession x;
@@ -159,8 +170,13 @@ TEST_F(HostileDisk, APictureSwappedWithAFifoWhileTheGameStartsAndWalksNeverHangs
         for (int run = 0; run < 6; ++run) {
             SCOPED_TRACE(run);
             start(copy.launcher(), QDir::tempPath());
-            // L1.bmp is checked at start-up and read every 400 ms once the pet walks at 4.2 s.
-            EXPECT_EQ(endsWithin(20s), 1) << "the game hung or ended otherwise";
+            // L1.bmp is checked at start-up and read every 400 ms once the pet walks at 4.2 s;
+            // nothing else reads it, so only a walking pet can meet the FIFO after start-up.
+            Pet pet = Pet::NotSeen;
+            const int status = endsWithin(20s, [&] { lookAtThePet(pet); });
+            ASSERT_NE(pet, Pet::Dead) << "the pet died, so the game stopped reading L1.bmp: this run proves nothing";
+            ASSERT_EQ(status, 1) << "the game hung or ended otherwise, the pet last seen "
+                                 << (pet == Pet::Walking ? "walking" : pet == Pet::NotSeen ? "nowhere" : "neither walking nor dead");
             const QList<QByteArray> lines = gameLines(game.readAllStandardError());
             ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
             EXPECT_TRUE(lines[0].contains(picture + ": not a regular file")) << lines[0].constData();

@@ -52,7 +52,7 @@ TEST_F(PetDay, ThePotIsServedBesideThePetWhoEatsIt)
     const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     click(menu, PotMiddle);
-    EXPECT_TRUE(waitUntil([&] { return x.windows(MenuTitle).isEmpty(); }, 3s)) << "the menu stayed open";
+    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
 
     const QList<QImage> pot = builtSeries(QStringLiteral("fk_%1.bmp"), 4);
     const QList<QImage> eating = builtSeries(QStringLiteral("e%1.bmp"), 2);
@@ -113,9 +113,9 @@ TEST_P(FoodMenuPlacement, OpensTitledFoodBesideTheMainWindow)
     const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     EXPECT_EQ(x.windowSize(menu), QSize(251, 170));
-    QPoint at;
+    std::optional<QPoint> at;
     EXPECT_TRUE(waitUntil([&] { at = x.windowPosition(menu); return at == GetParam().menu; }, 3s))
-        << "the menu stands at " << at.x() << ", " << at.y();
+        << "the menu stands at " << (at ? QStringLiteral("%1, %2").arg(at->x()).arg(at->y()) : QStringLiteral("no known place")).toStdString();
 }
 
 // What the window asks a window manager to offer, from its _MOTIF_WM_HINTS: the
