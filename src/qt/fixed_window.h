@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// Makes a top-level window one fixed size, with a title bar that offers only what
-// works: minimise and close, never maximise (Qt's own Wayland decorations and X11
-// window managers both follow these flags).
+// Makes a top-level window one fixed size whose title bar offers only what works:
+// minimise and close, never maximise. X11 window managers follow these flags; the
+// title bar Qt 6.4 draws itself on Wayland reads neither them nor the size limits.
 void makeFixedWindow(QWidget* window, QSize size);
