@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "caption_fit.h"
+#include "fixed_window.h"
 #include "food_menu_window.h"
 #include "scene/window_elements.h"
 #include "qt_driver.h"
@@ -35,7 +37,7 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     installStageAccessibility();
     setWindowTitle(QStringLiteral("Pilemo"));
     setWindowIcon(QIcon(QPixmap::fromImage(builtIn(QStringLiteral("window_icon.xpm")).image)));
-    setFixedSize(ClientSize);
+    makeFixedWindow(this, ClientSize);
     stage_->setGeometry(rect());
     connect(stage_, &StageView::imageClicked, this, &MainWindow::click);
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
@@ -63,6 +65,7 @@ void MainWindow::createWidgets()
     for (const Element* e : byTabIndex) {
         QWidget* widget = createWidget(*e);
         widget->setGeometry(pixelRect(*e));
+        fitCaption(*widget);
         if (widget->focusPolicy() == Qt::NoFocus)
             continue;
         if (previous)
@@ -149,6 +152,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     const auto shift = qint16(key->modifiers() & Qt::ShiftModifier ? 1 : 0);
     driver_.dispatch([this, code, shift] { game_.form1.Form_KeyDown(code, shift); });
     return true;
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new desktop font: every caption starts again from it.
+    if (event->type() != QEvent::FontChange)
+        return;
+    const auto refit = [](QWidget* caption) {
+        caption->setFont(QFont());
+        fitCaption(*caption);
+    };
+    for (QPushButton* button : findChildren<QPushButton*>())
+        refit(button);
+    for (QLabel* label : findChildren<QLabel*>())
+        refit(label);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

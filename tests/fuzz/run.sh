@@ -29,7 +29,7 @@ ASAN_OPTIONS=detect_leaks=0 cmake --build --preset fuzz --target pilemo_fuzz_"$f
 
 mkdir -p "$work/corpus" "$work/crashes"
 rm -rf "$work/seeds"
-ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/pilemo_fuzz_seeds" "$format" "$build" "$work/seeds"
+ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/pilemo_fuzz_seeds" "$format" "$build/share/games/pilemo" "$work/seeds"
 
 # The inputs are written to a file each run: keep them in memory where it can.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
