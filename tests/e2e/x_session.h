@@ -47,6 +47,7 @@ public:
     void answerDialogs(const QString& pattern) const;
 
 private:
+    std::optional<QRect> windowGeometry(unsigned long window) const;
     void releaseKey(const QString& keysym) const;
 
     QProcess server_;
