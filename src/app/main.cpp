@@ -4,6 +4,7 @@
 #include "qt/main_window.h"
 #include "qt/qt_driver.h"
 #include "qt/qt_platform.h"
+#include "qt/session_bus.h"
 #include "qt/translation.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     // A step repaints a few hundred pixels: sent over the X connection they cost less than
     // a shared-memory image, whose completion event wakes the game a second time.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    keepFromStartingASessionBus();
     QApplication app(argc, argv);
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));

@@ -1,6 +1,7 @@
 #include "food_menu_window.h"
 
 #include "caption_fit.h"
+#include "fixed_window.h"
 #include "qt_driver.h"
 #include "stage_view.h"
 
@@ -24,7 +25,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
     : game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
 {
     setWindowTitle(QStringLiteral("Food"));
-    setFixedSize((FoodMenuClientSize / TwipsPerPixel).toSize());
+    makeFixedWindow(this, (FoodMenuClientSize / TwipsPerPixel).toSize());
     stage_->setGeometry(rect());
     const Element& heading = game.menuScene.at(QStringLiteral("Label1"));
     auto* label = new QLabel(heading.caption, this);

@@ -73,13 +73,14 @@ class GameCopy {
 public:
     GameCopy()
     {
-        QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+        QDir(dir_.path()).mkpath(QStringLiteral("bin"));
+        QDir(dir_.path()).mkpath(QStringLiteral("share/games/pilemo"));
         QFile::copy(BuildDir + QStringLiteral("bin/pilemo"), program());
         for (const QString& file : pictureFiles())
-            QFile::copy(BuildDir + file, path(file));
+            QFile::copy(PictureDir + file, path(file));
     }
     QString program() const { return dir_.path() + QStringLiteral("/bin/pilemo"); }
-    QString path(const QString& file) const { return dir_.path() + u'/' + file; }
+    QString path(const QString& file) const { return dir_.path() + QStringLiteral("/share/games/pilemo/") + file; }
 
 private:
     QTemporaryDir dir_;
@@ -101,6 +102,19 @@ TEST_F(EndToEnd, ABrokenPictureFolderIsNamedInFullBeforeAnyWindowOpens)
     const QString errors = QString::fromUtf8(game.readAllStandardError());
     EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("d1.bmp")))) << qPrintable(errors);
     EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("L2.bmp")))) << qPrintable(errors);
+}
+
+TEST_F(EndToEnd, APictureFolderFoundNowhereIsNamedBeforeAnyWindowOpens)
+{
+    GameCopy copy;
+    ASSERT_TRUE(QDir(copy.path(QString())).removeRecursively());
+    start(copy.program());
+    dismissMessageBox();
+    EXPECT_EQ(exitStatus(5s), 1);
+    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("pilemo: Pilemo cannot start: cannot find its picture folder %1: No such file or directory\n")
+                                    .arg(copy.path(QString()))))
+        << qPrintable(errors);
 }
 
 TEST_F(EndToEnd, APictureThatVanishesWhileTheGameRunsEndsItWithStatusOne)

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 #include <cstdio>
 #include <thread>
 
@@ -53,31 +54,35 @@ bool writeAll(const QByteArray& path, const QByteArray& bytes, mode_t mode)
     return ::close(fd) == 0 && written;
 }
 
-// A copy of the built game laid out like an install in <temp>/<name>/, where the name is
-// any bytes, started through the link <temp>/pilemo so that only its real path names it.
+// A copy of the built game laid out like an install in <temp>/<name>/ (bin/pilemo and
+// share/games/pilemo/ with the pictures), where the name is any bytes, started through
+// the link <temp>/pilemo so that only its real path names it.
 class ByteNamedCopy {
 public:
     explicit ByteNamedCopy(const QByteArray& name) : root_(QFile::encodeName(temp_.path()) + '/' + name)
     {
-        ok_ = ::mkdir(root_.constData(), 0755) == 0 && ::mkdir((root_ + "/bin").constData(), 0755) == 0
-              && writeAll(root_ + "/bin/pilemo", readAll(BuildDir + QStringLiteral("bin/pilemo")), 0755)
+        ok_ = true;
+        for (const char* folder : Folders)
+            ok_ = ok_ && ::mkdir((root_ + folder).constData(), 0755) == 0;
+        ok_ = ok_ && writeAll(root_ + "/bin/pilemo", readAll(BuildDir + QStringLiteral("bin/pilemo")), 0755)
               && ::symlink((root_ + "/bin/pilemo").constData(), QFile::encodeName(launcher()).constData()) == 0;
         for (const QString& file : pictureFiles())
-            ok_ = ok_ && writeAll(path(file), readAll(BuildDir + file), 0644);
+            ok_ = ok_ && writeAll(path(file), readAll(PictureDir + file), 0644);
     }
     ~ByteNamedCopy()
     {
         for (const QString& file : pictureFiles())
             ::unlink(path(file).constData());
         ::unlink((root_ + "/bin/pilemo").constData());
-        ::rmdir((root_ + "/bin").constData());
-        ::rmdir(root_.constData());
+        for (auto folder = std::rbegin(Folders); folder != std::rend(Folders); ++folder)
+            ::rmdir((root_ + *folder).constData());
     }
     bool ok() const { return ok_; }
     QString launcher() const { return temp_.path() + QStringLiteral("/pilemo"); }
-    QByteArray path(const QString& file) const { return root_ + '/' + QFile::encodeName(file); }
+    QByteArray path(const QString& file) const { return root_ + "/share/games/pilemo/" + QFile::encodeName(file); }
 
 private:
+    static constexpr const char* Folders[] = {"", "/bin", "/share", "/share/games", "/share/games/pilemo"};
     QTemporaryDir temp_;
     QByteArray root_;
     bool ok_ = false;
@@ -208,7 +213,7 @@ TEST_F(HostileDisk, APictureMissingFromAFolderWhoseNameIsNotUtf8IsNamedExactlyOn
     EXPECT_EQ(endsWithin(10s), 1);
     const QList<QByteArray> lines = gameLines(game.readAllStandardError());
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
-    EXPECT_TRUE(lines[0].contains("/bad-\\xff\\xfe dir\\nx/d1.bmp: No such file or directory")) << lines[0].constData();
+    EXPECT_TRUE(lines[0].contains("/bad-\\xff\\xfe dir\\nx/share/games/pilemo/d1.bmp: No such file or directory")) << lines[0].constData();
 }
 
 } // namespace
