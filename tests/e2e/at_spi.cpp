@@ -24,6 +24,11 @@ QDBusMessage call(QDBusConnection bus, const AtSpiSession::Node& node, const QSt
 
 AtSpiSession::AtSpiSession()
 {
+    // The accessibility bus puts its socket in the runtime folder: one of its own, so that
+    // tests running side by side each reach their own bus.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    bus_.setProcessEnvironment(env);
     bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                QStringLiteral("--print-address=1")});
     if (bus_.waitForStarted(5000) && bus_.waitForReadyRead(10000))
@@ -167,7 +172,7 @@ bool AtSpiSession::listen(const QStringList& kinds)
             return false;
     }
     QDBusConnection bus = accessibilityBus();
-    for (const QString interface : {QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("org.a11y.atspi.Event.Focus")}) {
+    for (const QString& interface : {QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("org.a11y.atspi.Event.Focus")}) {
         if (!bus.connect(QString(), QString(), interface, QString(), &ear_, SLOT(hear(QDBusMessage))))
             return false;
     }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -69,6 +70,7 @@ private:
     QDBusConnection accessibilityBus();
     QVariant property(const Node& node, const QString& interface, const QString& name);
 
+    QTemporaryDir runtime_;
     QProcess bus_;
     QString address_;
     QString accessibilityAddress_;

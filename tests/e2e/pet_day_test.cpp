@@ -97,7 +97,7 @@ TEST_F(PetDay, MedicinePlaysItsFivePicturesSevenHundredMillisecondsApart)
 // Whether the keyboard focus is in the window: xdotool names the window that holds it.
 bool holdsTheFocus(const XSession& x, unsigned long window)
 {
-    return x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == QString::number(window);
+    return x.query(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == QString::number(window);
 }
 
 // Whether the focus frame rings the menu food whose picture stands at the place: black
@@ -120,7 +120,7 @@ TEST_F(PetDay, AKeyboardOnlyPlayerFeedsThePetAndQuits)
     ASSERT_NE(menu, 0u) << "Space on \"Кормить\" opened no menu";
     EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, menu); }, 3s)) << "the menu opened without the keyboard";
     press({"Escape"});
-    EXPECT_TRUE(waitUntil([&] { return x.windows(MenuTitle).isEmpty(); }, 3s)) << "Escape left the menu open";
+    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "Escape left the menu open";
     EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, window); }, 3s)) << "the keyboard did not come back";
 
     press({"space"});
@@ -136,7 +136,7 @@ TEST_F(PetDay, AKeyboardOnlyPlayerFeedsThePetAndQuits)
     EXPECT_TRUE(waitUntil([&] { shot = x.screenshot(menu); return framed(shot, iceCream) && !framed(shot, pot); }, 3s))
         << "the frame did not move to the ice cream: " << qPrintable(keep(shot, "menu-right"));
     press({"Return"});
-    EXPECT_TRUE(waitUntil([&] { return x.windows(MenuTitle).isEmpty(); }, 3s)) << "the menu stayed open";
+    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
     const QImage served = built(QStringLiteral("fc_1.bmp"));
     Frame frame;
     EXPECT_TRUE(waitUntil([&] { frame = grab(window); return findOnRow(frame.shot, served).has_value(); }, 5s))
