@@ -368,10 +368,15 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     ASSERT_TRUE(porridge);
     ASSERT_TRUE(atSpi.act(*porridge, QStringLiteral("Press")));
     const QImage eating[] = {art(PictureDir + QStringLiteral("e1.bmp")), art(PictureDir + QStringLiteral("e2.bmp"))};
+    // The pet eats for eight seconds from the next second on.
+    bool menuShown = true;
+    bool eats = false;
     EXPECT_TRUE(waitUntil([&] {
         shot = weston.screenshot();
-        return !find(shot, pot) && (find(shot, eating[0]) || find(shot, eating[1]));
-    }, 5s)) << "the menu did not close on the choice, or the pet is not eating";
+        menuShown = find(shot, pot).has_value();
+        eats = find(shot, eating[0]) || find(shot, eating[1]);
+        return !menuShown && eats;
+    }, 8s)) << (menuShown ? "the menu did not close on the choice" : "the pet is not eating");
 
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }
