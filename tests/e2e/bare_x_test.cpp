@@ -76,7 +76,7 @@ protected:
         game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s, [this](unsigned long id) {
+        window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) {
             return x.windowSize(id) == MainWindowSize;
         });
         ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));

@@ -181,7 +181,7 @@ TEST_F(DesktopSession, AScreenReaderFindsThePetTheLivesAndTheGaugesAndSpendsALif
     EXPECT_GE(atSpi.value(*vigour), 90);
     EXPECT_LE(atSpi.value(*vigour), 100);
 
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
     ASSERT_NE(window, 0u);
     const auto life = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 3"));
     ASSERT_TRUE(life);

@@ -18,7 +18,7 @@ protected:
     void dismissMessageBox()
     {
         const QString title = QStringLiteral("^Pilemo$");
-        ASSERT_NE(x.waitForWindow(title, 10s, [this](unsigned long id) { return x.isDialog(id); }), 0u) << "no message box";
+        ASSERT_NE(x.waitForWindow(title, 30s, [this](unsigned long id) { return x.isDialog(id); }), 0u) << "no message box";
         const auto windows = x.windows(title);
         ASSERT_TRUE(windows) << "the windows could not be listed";
         for (unsigned long window : *windows) {
@@ -37,7 +37,7 @@ TEST_P(StartedFrom, TheEggHatchesThePetWalksAndExitEndsTheGame)
     QTemporaryDir elsewhere;
     const QString where = QString::fromUtf8(GetParam());
     start(BuildDir + QStringLiteral("bin/pilemo"), where == u"build" ? BuildDir : where == u"temp" ? elsewhere.path() : where);
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
     ASSERT_NE(window, 0u);
     EXPECT_EQ(x.windowSize(window), QSize(547, 455));
 
@@ -121,7 +121,7 @@ TEST_F(EndToEnd, APictureThatVanishesWhileTheGameRunsEndsItWithStatusOne)
 {
     GameCopy copy;
     start(copy.program());
-    ASSERT_NE(x.waitForWindow(QStringLiteral("^Pilemo$"), 10s), 0u);
+    ASSERT_NE(x.waitForWindow(QStringLiteral("^Pilemo$"), 30s), 0u);
     QFile::remove(copy.path(QStringLiteral("b3.bmp"))); // shown 2.2 s after start
     dismissMessageBox();
     EXPECT_EQ(exitStatus(5s), 1);

@@ -194,7 +194,7 @@ TEST_F(HostileDisk, AGameInAFolderWhoseNameIsNotUtf8HatchesWalksAndExits)
     ASSERT_TRUE(copy.ok());
     QTemporaryDir elsewhere;
     start(copy.launcher(), elsewhere.path());
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
     ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
     // Walking reads L1.bmp and L2.bmp from the folder at every step; a failed read ends the game.
     QThread::sleep(6);

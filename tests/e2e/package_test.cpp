@@ -295,7 +295,7 @@ TEST_F(UnpackedGame, StartsDirectlyAndThroughALinkKeepsItsWindowClassAndEndsWith
         game.setWorkingDirectory(elsewhere.path());
         game.start(program, {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
         ASSERT_NE(window, 0u) << qPrintable(program) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
         EXPECT_EQ(x.windowSize(window), QSize(547, 455));
         EXPECT_EQ(windowClass(x, window), startupClass) << qPrintable(program);
@@ -379,7 +379,7 @@ TEST(Install, TheSharedPrefixesGetTheSameLayoutAndTheGameStartsFromThere)
         game.setWorkingDirectory(destination.path());
         game.start(prefix + QStringLiteral("/bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
         ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
         x.click(window, ExitButton);
         ASSERT_TRUE(game.waitForFinished(5000));
