@@ -4,10 +4,15 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+// The longest a synced change waits for its frame, in milliseconds.
+const qint64 LongestHold = 16;
 
 bool looksDifferent(const Element& a, const Element& b)
 {
@@ -48,25 +53,53 @@ QRect pixelRect(const Element& e)
             qRound(e.width / TwipsPerPixel), qRound(e.height / TwipsPerPixel)};
 }
 
-StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
-    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements())
+StageView::StageView(const Scene& scene, QColor background, QWidget* parent, FrameClock* clock)
+    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements()),
+      ownClock_(clock ? nullptr : std::make_unique<SteadyFrameClock>()), clock_(clock ? *clock : *ownClock_)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void StageView::sync()
 {
+    const bool holding = !held_.isEmpty();
     const auto& now = scene_.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
-            update(pixelRect(painted_[i]) | pixelRect(now[i]));
+            held_ += pixelRect(painted_[i]) | pixelRect(now[i]);
             painted_[i] = now[i];
         }
     }
+    // A change outside the stage paints nothing, so it asks for no paint.
+    held_ &= rect();
+    if (held_.isEmpty())
+        return;
+    // A paint already asked for takes the change along at no cost.
+    const qint64 time = clock_.now();
+    if (paintAsked_ || !lastPaint_ || time - *lastPaint_ >= frameInterval())
+        showHeld();
+    else if (!holding)
+        clock_.wakeAt(time + LongestHold, [this] { showHeld(); });
+}
+
+qint64 StageView::frameInterval() const
+{
+    const qreal rate = screen() ? screen()->refreshRate() : 0;
+    return rate > 0 ? std::clamp<qint64>(qint64(1000 / rate), 1, LongestHold) : LongestHold;
+}
+
+void StageView::showHeld()
+{
+    clock_.cancelWake();
+    update(held_);
+    held_ = QRegion();
+    paintAsked_ = true;
 }
 
 void StageView::paintEvent(QPaintEvent* event)
 {
+    paintAsked_ = false;
+    lastPaint_ = clock_.now();
     QPainter painter(this);
     painter.fillRect(event->rect(), background_);
     const auto& elements = scene_.elements();

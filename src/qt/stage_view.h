@@ -1,18 +1,26 @@
 #pragma once
 
+#include "frame_clock.h"
 #include "scene/scene.h"
 
+#include <QRegion>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 // Paints the scene's images, the panel and the ground line on the window's colour, the
 // images crisp at any device pixel ratio (see drawPixelArt). After sync() it repaints
-// only the areas of elements that changed. A click on a visible image acts like a
+// only the areas of elements that changed, at most once a frame (the screen's refresh
+// interval, 16 ms at most): a change that follows the last paint more closely is held
+// and shown with the next change that may paint, and never later than 16 ms after it
+// was synced. The frames are timed by the given clock, or the wall clock. A click on a visible image acts like a
 // button's: it is reported, with the name of the topmost image under the pointer, when
 // the button is released over the image it was pressed on.
 class StageView : public QWidget {
     Q_OBJECT
 public:
-    StageView(const Scene& scene, QColor background, QWidget* parent);
+    StageView(const Scene& scene, QColor background, QWidget* parent, FrameClock* clock = nullptr);
     const Scene& scene() const { return scene_; }
     void sync();
 
@@ -26,11 +34,18 @@ protected:
 
 private:
     QString imageAt(QPoint point) const;
+    qint64 frameInterval() const;
+    void showHeld();
 
     const Scene& scene_;
     const QColor background_;
     QString pressed_;  // the image under the pointer when the left button went down
     std::vector<Element> painted_;
+    std::unique_ptr<FrameClock> ownClock_;
+    FrameClock& clock_;
+    QRegion held_;                    // changed areas not yet asked to be painted
+    bool paintAsked_ = false;         // an update is asked for and not yet painted
+    std::optional<qint64> lastPaint_;
 };
 
 // An element's place on screen, in pixels, snapped to whole pixels.
