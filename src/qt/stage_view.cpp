@@ -55,7 +55,8 @@ QRect pixelRect(const Element& e)
 
 StageView::StageView(const Scene& scene, QColor background, QWidget* parent, FrameClock* clock)
     : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements()),
-      ownClock_(clock ? nullptr : std::make_unique<SteadyFrameClock>()), clock_(clock ? *clock : *ownClock_)
+      ownClock_(clock ? nullptr : std::make_unique<SteadyFrameClock>()), clock_(clock ? *clock : *ownClock_),
+      frameInterval_(frameInterval())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -66,22 +67,24 @@ void StageView::sync()
     const auto& now = scene_.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
-            held_ += pixelRect(painted_[i]) | pixelRect(now[i]);
+            // A change outside the stage paints nothing, so it asks for no paint.
+            const QRect changed = (pixelRect(painted_[i]) | pixelRect(now[i])) & rect();
+            if (!changed.isEmpty())
+                held_ += changed;
             painted_[i] = now[i];
         }
     }
-    // A change outside the stage paints nothing, so it asks for no paint.
-    held_ &= rect();
     if (held_.isEmpty())
         return;
     // A paint already asked for takes the change along at no cost.
     const qint64 time = clock_.now();
-    if (paintAsked_ || !lastPaint_ || time - *lastPaint_ >= frameInterval())
+    if (paintAsked_ || !lastPaint_ || time - *lastPaint_ >= frameInterval_)
         showHeld();
     else if (!holding)
         clock_.wakeAt(time + LongestHold, [this] { showHeld(); });
 }
 
+// The screen's refresh interval where it is known, never longer than a change may wait.
 qint64 StageView::frameInterval() const
 {
     const qreal rate = screen() ? screen()->refreshRate() : 0;
@@ -100,12 +103,15 @@ void StageView::paintEvent(QPaintEvent* event)
 {
     paintAsked_ = false;
     lastPaint_ = clock_.now();
+    frameInterval_ = frameInterval();
     QPainter painter(this);
-    painter.fillRect(event->rect(), background_);
+    const QRegion& region = event->region();
+    for (const QRect& part : region)
+        painter.fillRect(part, background_);
     const auto& elements = scene_.elements();
     // The first element of the design is on top, so paint from the last one up.
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
-        if (drawn(*e) && pixelRect(*e).intersects(event->rect()))
+        if (drawn(*e) && region.intersects(pixelRect(*e)))
             paintElement(painter, *e);
     }
 }

@@ -46,6 +46,7 @@ private:
     QRegion held_;                    // changed areas not yet asked to be painted
     bool paintAsked_ = false;         // an update is asked for and not yet painted
     std::optional<qint64> lastPaint_;
+    qint64 frameInterval_;            // milliseconds, as the screen was at the last paint
 };
 
 // An element's place on screen, in pixels, snapped to whole pixels.
