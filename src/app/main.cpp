@@ -5,6 +5,8 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -28,6 +30,9 @@ int main(int argc, char* argv[])
     // a shared-memory image, whose completion event wakes the game a second time.
     qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    // The desktop's fonts are read while the pictures are checked and the window maps,
+    // rather than when the first caption is drawn.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));
