@@ -27,7 +27,7 @@ constexpr auto StepPeriod = std::chrono::milliseconds(200);
 
 class BuiltPictures : public Platform {
 public:
-    QString programFolder() const override { return PictureDir + QStringLiteral("bin"); }
+    QString programFolder() const override { return QStringLiteral(PILEMO_PROGRAM_DIR); }
     void quit() override {}
     void beep() override {}
 };

@@ -1,7 +1,9 @@
-# Installing. `cmake --install` lays the game out self-contained under its prefix
-# (default /opt/pilemo): bin/pilemo with the pictures beside bin/, and the desktop
-# files under share/. The Debian package (`cpack`, component "deb", never part of a
-# plain install) follows the file system's conventions under /usr instead.
+# Installing. The game has one layout wherever it lies, the one its program finds the
+# pictures by: the program in a folder of programs, the pictures in
+# ../share/games/pilemo/ from there. `cmake --install` puts the program in bin/ under
+# any prefix (default /opt/pilemo), with the desktop files under share/; the Debian
+# package (`cpack`, component "deb", never part of a plain install) puts it in
+# /usr/games, as Debian's games are.
 
 set(PILEMO_ID io.github.pilemo.pilemo)
 set(PILEMO_ICON_SIZES 32 48 64 128 256)
@@ -41,33 +43,24 @@ function(pilemo_install_desktop_files)
     endforeach()
 endfunction()
 
-# The self-contained layout. It needs a folder of its own: in a shared prefix its
-# pictures would lie loose beside bin/, so that is refused before anything is copied.
-# The desktop entry is written at install time, so its Exec names the program under
-# the prefix actually installed to.
-install(CODE [[
-    if(CMAKE_INSTALL_PREFIX MATCHES "^/*((usr|usr/local)/*)?$")
-        message(FATAL_ERROR "Pilemo installs into a folder of its own (such as /opt/pilemo), "
-                            "not into ${CMAKE_INSTALL_PREFIX}: its pictures would lie loose there. "
-                            "For /usr, build and install the Debian package (see the README).")
-    endif()
-]])
+# The plain install. The desktop entry is written at install time, so its Exec names
+# the program under the prefix actually installed to.
 install(TARGETS pilemo RUNTIME DESTINATION bin)
-install(FILES ${PILEMO_PICTURE_FILES} DESTINATION .)
+install(FILES ${PILEMO_PICTURE_FILES} DESTINATION share/games/pilemo)
 install(CODE "set(PILEMO_DESKTOP_TEMPLATE \"${CMAKE_SOURCE_DIR}/packaging/${PILEMO_ID}.desktop.in\")
               set(PILEMO_DESKTOP_ENTRY \"${PILEMO_SHARE_DIR}/install/${PILEMO_ID}.desktop\")")
 install(SCRIPT cmake/install_desktop_entry.cmake)
 pilemo_install_desktop_files()
 
-# The Debian layout, under /usr: the program and its pictures together in
-# lib/games/pilemo, and games/pilemo a relative link to the program.
+# The Debian layout, under /usr: the program in games/, found on the PATH, and stripped
+# as Debian strips its programs (no symbols, no .comment or .note section).
 set(PILEMO_EXEC pilemo)
 configure_file(packaging/${PILEMO_ID}.desktop.in ${PILEMO_SHARE_DIR}/deb/${PILEMO_ID}.desktop @ONLY)
-file(CREATE_LINK ../lib/games/pilemo/bin/pilemo ${PILEMO_SHARE_DIR}/deb/pilemo SYMBOLIC)
 set(deb COMPONENT deb EXCLUDE_FROM_ALL)
-install(TARGETS pilemo RUNTIME DESTINATION lib/games/pilemo/bin ${deb})
-install(FILES ${PILEMO_PICTURE_FILES} DESTINATION lib/games/pilemo ${deb})
-install(FILES ${PILEMO_SHARE_DIR}/deb/pilemo DESTINATION games ${deb})
+install(TARGETS pilemo RUNTIME DESTINATION games ${deb})
+install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/pilemo\" COMMAND_ERROR_IS_FATAL ANY)" ${deb})
+install(FILES ${PILEMO_PICTURE_FILES} DESTINATION share/games/pilemo ${deb})
 install(FILES ${PILEMO_SHARE_DIR}/deb/${PILEMO_ID}.desktop DESTINATION share/applications ${deb})
 install(FILES packaging/copyright ${PILEMO_CHANGELOG} DESTINATION share/doc/pilemo ${deb})
 install(FILES ${PILEMO_MAN_PAGE} DESTINATION share/man/man6 ${deb})
@@ -96,5 +89,6 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/repack_deb.cmake)
 include(CPack)

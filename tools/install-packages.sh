@@ -8,9 +8,10 @@ packages="
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xdotool imagemagick
-    dpkg-dev lintian desktop-file-utils appstream appstream-compose x11-utils
+    dpkg-dev lintian devscripts xz-utils desktop-file-utils appstream appstream-compose x11-utils
     qt6-wayland weston
     at-spi2-core dbus-daemon
+    stress-ng
     libxcb1-dev
 "
 

@@ -49,9 +49,11 @@ int utf8SequenceAt(const QByteArray& bytes, qsizetype i)
 QString assetDirFor(const QString& programFolder)
 {
     qsizetype length = programFolder.size();
+    while (length > 1 && programFolder.at(length - 1) == u'/')
+        --length;
     while (length > 0 && programFolder.at(length - 1) != u'/')
         --length;
-    return programFolder.left(length);
+    return programFolder.left(length) + QStringLiteral("share/games/pilemo/");
 }
 
 QString fileNameText(const QByteArray& bytes)

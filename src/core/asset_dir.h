@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// The picture folder for a program living in programFolder: that text cut back to,
-// and including, its last '/'. "/games/pet" gives "/games/", "/" stays "/"; a text
-// without any '/' gives an empty folder.
+// The picture folder for a program living in programFolder: "../share/games/pilemo/"
+// from there, worked out on the text alone (the folder is a real path, so its parent is
+// the text cut back to its last '/'). "/usr/games" gives "/usr/share/games/pilemo/",
+// "/opt/pilemo/bin" gives "/opt/pilemo/share/games/pilemo/", "/" gives
+// "/share/games/pilemo/"; a trailing '/' changes nothing.
 QString assetDirFor(const QString& programFolder);
 
 // A file name's bytes as text that keeps them exactly: valid UTF-8 is decoded, and every

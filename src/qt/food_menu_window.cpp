@@ -1,5 +1,6 @@
 #include "food_menu_window.h"
 
+#include "fixed_window.h"
 #include "qt_driver.h"
 #include "stage_view.h"
 
@@ -16,7 +17,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
     : game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
 {
     setWindowTitle(QStringLiteral("Food"));
-    setFixedSize((FoodMenuClientSize / TwipsPerPixel).toSize());
+    makeFixedWindow(this, (FoodMenuClientSize / TwipsPerPixel).toSize());
     stage_->setGeometry(rect());
     const Element& heading = game.menuScene.at(QStringLiteral("Label1"));
     auto* label = new QLabel(heading.caption, this);

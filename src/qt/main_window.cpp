@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "cached_button.h"
+#include "fixed_window.h"
 #include "food_menu_window.h"
 #include "scene/window_elements.h"
 #include "qt_driver.h"
@@ -36,7 +37,7 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     installStageAccessibility();
     setWindowTitle(QStringLiteral("Pilemo"));
     setWindowIcon(QIcon(QPixmap::fromImage(builtIn(QStringLiteral("window_icon.xpm")).image)));
-    setFixedSize(ClientSize);
+    makeFixedWindow(this, ClientSize);
     stage_->setGeometry(rect());
     connect(stage_, &StageView::imageClicked, this, &MainWindow::click);
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);

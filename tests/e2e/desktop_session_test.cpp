@@ -12,6 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+const QString PictureDir = QString::fromUtf8(PILEMO_PICTURE_DIR);
 const QString ArtDir = QString::fromUtf8(PILEMO_ART_DIR);
 const QPoint PetPlace(256, 344);   // Image1, from the client area's top-left
 const QPoint LifePlace(496, 216);  // Image6, the third spare life
@@ -66,6 +67,31 @@ protected:
         waitUntil([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 15s);
         EXPECT_TRUE(app) << "the game never joined the accessibility bus";
         return app.value_or(AtSpiSession::Node{});
+    }
+
+    // Starts the game on the compositor, with its protocol recorded, and gives the screen
+    // position of its main window's client area, found from the egg or its first crack,
+    // with the screenshot it was found in.
+    std::optional<QPoint> startOnWayland(WestonSession& weston, QImage& shot)
+    {
+        EXPECT_TRUE(weston.recordProtocol());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        weston.addTo(env);
+        start(env);
+        const QImage egg = art(ArtDir + QStringLiteral("stored/egg.xpm"));
+        const QImage crack = art(PictureDir + QStringLiteral("b1.bmp"));
+        std::optional<QPoint> pet;
+        waitUntil([&] {
+            shot = weston.screenshot();
+            pet = find(shot, egg);
+            if (!pet)
+                pet = find(shot, crack);
+            return pet.has_value();
+        }, 5s);
+        EXPECT_TRUE(pet) << "neither the egg nor its first crack is on the screen";
+        if (!pet)
+            return std::nullopt;
+        return *pet - PetPlace;
     }
 
     // Presses the exit button the way a screen-reader user would, and returns the game's status.
@@ -127,29 +153,24 @@ TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
 {
     WestonSession weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
-    ASSERT_TRUE(weston.recordProtocol());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    weston.addTo(env);
-    start(env);
-    const AtSpiSession::Node app = application();
-
-    const QImage egg = art(ArtDir + QStringLiteral("stored/egg.xpm"));
-    const QImage crack = art(BuildDir + QStringLiteral("b1.bmp"));
-    std::optional<QPoint> pet;
     QImage shot;
-    EXPECT_TRUE(waitUntil([&] {
-        shot = weston.screenshot();
-        pet = find(shot, egg);
-        if (!pet)
-            pet = find(shot, crack);
-        return pet.has_value();
-    }, 5s)) << "neither the egg nor its first crack is on the screen";
-    ASSERT_TRUE(pet);
-    const QPoint client = *pet - PetPlace;
+    const std::optional<QPoint> client = startOnWayland(weston, shot);
+    ASSERT_TRUE(client);
+    const AtSpiSession::Node app = application();
     for (const QPoint teal : {QPoint(4, 4), QPoint(300, 30), QPoint(200, 300), QPoint(540, 380)})
-        EXPECT_EQ(shot.pixel(client + teal), Teal) << teal.x() << "," << teal.y();
-    EXPECT_NE(shot.pixel(client + QPoint(-2, 100)), Teal) << "the teal client area runs past the window's left edge";
-    EXPECT_NE(shot.pixel(client + QPoint(548, 100)), Teal) << "the teal client area runs past the window's right edge";
+        EXPECT_EQ(shot.pixel(*client + teal), Teal) << teal.x() << "," << teal.y();
+    EXPECT_NE(shot.pixel(*client + QPoint(-2, 100)), Teal) << "the teal client area runs past the window's left edge";
+    EXPECT_NE(shot.pixel(*client + QPoint(548, 100)), Teal) << "the teal client area runs past the window's right edge";
+
+    // Qt's own title bar, above the client area, unless the run turns it off (as the
+    // sanitizer preset does): its minimise bar and the middle of its close cross, drawn
+    // in the buttons' colour on the bar's.
+    if (!qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+        const QRgb bar = shot.pixel(*client + QPoint(462, -15));
+        EXPECT_NE(bar, Teal);
+        EXPECT_NE(shot.pixel(*client + QPoint(487, -12)), bar) << "no minimise button";
+        EXPECT_NE(shot.pixel(*client + QPoint(533, -15)), bar) << "no close button";
+    }
 
     // The window names its desktop entry and cannot be resized.
     const QString requests = weston.protocol();
@@ -159,6 +180,45 @@ TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
 
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
     EXPECT_FALSE(QString::fromUtf8(game.readAllStandardError()).contains(QStringLiteral("xcb"))) << "the game fell back to X11";
+}
+
+// The menu's pot as the menu shows it: the 32x32 picture doubled, pixel for pixel.
+QImage menuPot()
+{
+    return art(ArtDir + QStringLiteral("stored/menu_pot.xpm")).scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
+{
+    WestonSession weston;
+    ASSERT_TRUE(weston.ready()) << "weston did not start";
+    QImage shot;
+    ASSERT_TRUE(startOnWayland(weston, shot));
+    const AtSpiSession::Node app = application();
+
+    const auto feed = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Кормить"));
+    ASSERT_TRUE(feed);
+    ASSERT_TRUE(atSpi.act(*feed, QStringLiteral("Press")));
+    const QImage pot = menuPot();
+    EXPECT_TRUE(waitUntil([&] { return find(shot = weston.screenshot(), pot).has_value(); }, 5s))
+        << "the food menu's pot is not on the screen";
+    const QString requests = weston.protocol();
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_title(\"Food\")"))) << qPrintable(requests);
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_min_size(251, 170)")));
+    EXPECT_TRUE(requests.contains(QStringLiteral(".set_max_size(251, 170)")));
+
+    std::optional<AtSpiSession::Node> porridge;
+    EXPECT_TRUE(waitUntil([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 5s))
+        << qPrintable(atSpi.outline(app).join(u'\n'));
+    ASSERT_TRUE(porridge);
+    ASSERT_TRUE(atSpi.act(*porridge, QStringLiteral("Press")));
+    const QImage eating[] = {art(PictureDir + QStringLiteral("e1.bmp")), art(PictureDir + QStringLiteral("e2.bmp"))};
+    EXPECT_TRUE(waitUntil([&] {
+        shot = weston.screenshot();
+        return !find(shot, pot) && (find(shot, eating[0]) || find(shot, eating[1]));
+    }, 5s)) << "the menu did not close on the choice, or the pet is not eating";
+
+    EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }
 
 } // namespace

@@ -17,14 +17,16 @@ protected:
     // Answers the error message box the way a person would, with Return.
     void dismissMessageBox()
     {
-        const unsigned long box = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s, [this](unsigned long id) {
-            return !isMainWindow(id);
-        });
-        ASSERT_NE(box, 0u) << "no message box";
-        for (unsigned long window : x.windows(QStringLiteral("^Pilemo$")))
-            EXPECT_FALSE(isMainWindow(window)) << "the main window is open beside the message box";
-        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), QString::number(box),
-                                          QStringLiteral("Return")});
+        const QString title = QStringLiteral("^Pilemo$");
+        ASSERT_NE(x.waitForWindow(title, 10s, [this](unsigned long id) { return x.isDialog(id); }), 0u) << "no message box";
+        const auto windows = x.windows(title);
+        ASSERT_TRUE(windows) << "the windows could not be listed";
+        for (unsigned long window : *windows) {
+            const auto size = x.windowSize(window);
+            ASSERT_TRUE(size) << "the size of window " << window << " could not be read";
+            EXPECT_NE(*size, MainWindowSize) << "the main window is open beside the message box";
+        }
+        x.answerDialogs(title);
     }
 };
 
@@ -43,7 +45,10 @@ TEST_P(StartedFrom, TheEggHatchesThePetWalksAndExitEndsTheGame)
     EXPECT_TRUE(waitUntil([&] { return showsAt(x.screenshot(window), egg, PetPlace)
                                        || showsAt(x.screenshot(window), built(QStringLiteral("b1.bmp")), PetPlace); }, 1s))
         << "neither the egg nor its first crack at the pet's place";
-    EXPECT_TRUE(waitUntil([&] { return !showsAt(x.screenshot(window), egg, PetPlace); }, 1500ms))
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shot = x.screenshot(window);
+        return !shot.isNull() && !showsAt(shot, egg, PetPlace);
+    }, 1500ms))
         << "the egg did not change within 1.5 s";
 
     const QImage walkingLeft[] = {built(QStringLiteral("L1.bmp")), built(QStringLiteral("L2.bmp"))};
@@ -68,13 +73,14 @@ class GameCopy {
 public:
     GameCopy()
     {
-        QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+        QDir(dir_.path()).mkpath(QStringLiteral("bin"));
+        QDir(dir_.path()).mkpath(QStringLiteral("share/games/pilemo"));
         QFile::copy(BuildDir + QStringLiteral("bin/pilemo"), program());
         for (const QString& file : pictureFiles())
-            QFile::copy(BuildDir + file, path(file));
+            QFile::copy(PictureDir + file, path(file));
     }
     QString program() const { return dir_.path() + QStringLiteral("/bin/pilemo"); }
-    QString path(const QString& file) const { return dir_.path() + u'/' + file; }
+    QString path(const QString& file) const { return dir_.path() + QStringLiteral("/share/games/pilemo/") + file; }
 
 private:
     QTemporaryDir dir_;
@@ -96,6 +102,19 @@ TEST_F(EndToEnd, ABrokenPictureFolderIsNamedInFullBeforeAnyWindowOpens)
     const QString errors = QString::fromUtf8(game.readAllStandardError());
     EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("d1.bmp")))) << qPrintable(errors);
     EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("L2.bmp")))) << qPrintable(errors);
+}
+
+TEST_F(EndToEnd, APictureFolderFoundNowhereIsNamedBeforeAnyWindowOpens)
+{
+    GameCopy copy;
+    ASSERT_TRUE(QDir(copy.path(QString())).removeRecursively());
+    start(copy.program());
+    dismissMessageBox();
+    EXPECT_EQ(exitStatus(5s), 1);
+    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("pilemo: Pilemo cannot start: cannot find its picture folder %1: No such file or directory\n")
+                                    .arg(copy.path(QString()))))
+        << qPrintable(errors);
 }
 
 TEST_F(EndToEnd, APictureThatVanishesWhileTheGameRunsEndsItWithStatusOne)

@@ -1,5 +1,6 @@
 #include "game_screen.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
@@ -15,12 +16,12 @@ const QRgb Silver = qRgb(192, 192, 192);
 
 QImage built(const QString& file)
 {
-    return QImage(BuildDir + file).convertToFormat(QImage::Format_RGB32);
+    return QImage(PictureDir + file).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage builtRobot(const QString& file)
 {
-    QImage picture = QImage(BuildDir + file).convertToFormat(QImage::Format_ARGB32);
+    QImage picture = QImage(PictureDir + file).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             if ((picture.pixel(x, y) & 0xffffff) == (Silver & 0xffffff))
@@ -32,7 +33,7 @@ QImage builtRobot(const QString& file)
 
 QImage builtIcon(const QString& file)
 {
-    QImageReader reader(BuildDir + file);
+    QImageReader reader(PictureDir + file);
     for (int i = 0; i < reader.imageCount(); ++i) {
         if (reader.jumpToImage(i) && reader.size() == QSize(32, 32))
             break;
@@ -115,7 +116,8 @@ bool looksEnabled(const QImage& shot, const Button& button)
 
 QString keep(const QImage& shot, const QString& name)
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("pilemo-e2e-%1.png").arg(name));
+    // Named by the test process too, since tests run side by side.
+    const QString path = QDir::temp().filePath(QStringLiteral("pilemo-e2e-%1-%2.png").arg(QCoreApplication::applicationPid()).arg(name));
     shot.save(path);
     return path;
 }

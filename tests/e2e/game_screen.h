@@ -12,6 +12,7 @@
 // (in pixels) and how to recognise the game's pictures in a screenshot.
 
 inline const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+inline const QString PictureDir = QString::fromUtf8(PILEMO_PICTURE_DIR);
 inline const QString ArtDir = QString::fromUtf8(PILEMO_ART_DIR);
 
 inline constexpr QSize MainWindowSize(547, 455);

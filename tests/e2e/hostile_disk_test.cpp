@@ -1,6 +1,7 @@
 // The built game against a hostile disk: a picture swapped with a FIFO while it starts
 // and walks, and a folder whose name is not UTF-8 and holds spaces and a newline.
 
+#include "game_screen.h"
 #include "x_session.h"
 
 #include "core/picture_files.h"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 #include <cstdio>
 #include <thread>
 
@@ -24,8 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
-const QPoint ExitButton(508, 412);  // the middle of Command1
+const QPoint ExitButton = Command1.middle();
 
 // The game's own lines on standard error (Qt may add warnings of its own).
 QList<QByteArray> gameLines(const QByteArray& errors)
@@ -53,31 +54,35 @@ bool writeAll(const QByteArray& path, const QByteArray& bytes, mode_t mode)
     return ::close(fd) == 0 && written;
 }
 
-// A copy of the built game laid out like an install in <temp>/<name>/, where the name is
-// any bytes, started through the link <temp>/pilemo so that only its real path names it.
+// A copy of the built game laid out like an install in <temp>/<name>/ (bin/pilemo and
+// share/games/pilemo/ with the pictures), where the name is any bytes, started through
+// the link <temp>/pilemo so that only its real path names it.
 class ByteNamedCopy {
 public:
     explicit ByteNamedCopy(const QByteArray& name) : root_(QFile::encodeName(temp_.path()) + '/' + name)
     {
-        ok_ = ::mkdir(root_.constData(), 0755) == 0 && ::mkdir((root_ + "/bin").constData(), 0755) == 0
-              && writeAll(root_ + "/bin/pilemo", readAll(BuildDir + QStringLiteral("bin/pilemo")), 0755)
+        ok_ = true;
+        for (const char* folder : Folders)
+            ok_ = ok_ && ::mkdir((root_ + folder).constData(), 0755) == 0;
+        ok_ = ok_ && writeAll(root_ + "/bin/pilemo", readAll(BuildDir + QStringLiteral("bin/pilemo")), 0755)
               && ::symlink((root_ + "/bin/pilemo").constData(), QFile::encodeName(launcher()).constData()) == 0;
         for (const QString& file : pictureFiles())
-            ok_ = ok_ && writeAll(path(file), readAll(BuildDir + file), 0644);
+            ok_ = ok_ && writeAll(path(file), readAll(PictureDir + file), 0644);
     }
     ~ByteNamedCopy()
     {
         for (const QString& file : pictureFiles())
             ::unlink(path(file).constData());
         ::unlink((root_ + "/bin/pilemo").constData());
-        ::rmdir((root_ + "/bin").constData());
-        ::rmdir(root_.constData());
+        for (auto folder = std::rbegin(Folders); folder != std::rend(Folders); ++folder)
+            ::rmdir((root_ + *folder).constData());
     }
     bool ok() const { return ok_; }
     QString launcher() const { return temp_.path() + QStringLiteral("/pilemo"); }
-    QByteArray path(const QString& file) const { return root_ + '/' + QFile::encodeName(file); }
+    QByteArray path(const QString& file) const { return root_ + "/share/games/pilemo/" + QFile::encodeName(file); }
 
 private:
+    static constexpr const char* Folders[] = {"", "/bin", "/share", "/share/games", "/share/games/pilemo"};
     QTemporaryDir temp_;
     QByteArray root_;
     bool ok_ = false;
@@ -95,24 +100,36 @@ protected:
         ASSERT_TRUE(game.waitForStarted(5000));
     }
 
-    bool isMainWindow(unsigned long window) const { return x.windowSize(window) == QSize(547, 455); }
-
     // Waits for the game to end, answering any error message box with Return as a person
-    // would, and gives its exit status, or -1 if it did not end within the timeout.
-    int endsWithin(std::chrono::milliseconds timeout)
+    // would and looking in between, and gives its exit status, or -1 if it did not end
+    // within the timeout.
+    int endsWithin(std::chrono::milliseconds timeout, const std::function<void()>& look = {})
     {
         QElapsedTimer clock;
         clock.start();
         while (!game.waitForFinished(200)) {
             if (clock.elapsed() > timeout.count())
                 return -1;
-            for (unsigned long window : x.windows(QStringLiteral("^Pilemo$"))) {
-                if (!isMainWindow(window))
-                    x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
-                                                      QString::number(window), QStringLiteral("Return")});
-            }
+            x.answerDialogs(QStringLiteral("^Pilemo$"));
+            if (look)
+                look();
         }
         return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+    }
+
+    // What the main window last showed of the pet; kept while the window cannot be seen.
+    enum class Pet { NotSeen, Walking, Dead, Otherwise };
+    void lookAtThePet(Pet& seen) const
+    {
+        static const QList<QImage> walking = walkingPictures();
+        static const QImage dead = built(QStringLiteral("d1.bmp"));
+        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 0ms, [this](unsigned long id) {
+            return x.windowSize(id) == MainWindowSize;
+        });
+        const QImage shot = window ? x.screenshot(window) : QImage();
+        if (shot.isNull())
+            return;
+        seen = findAnyOnRow(shot, walking) ? Pet::Walking : findOnRow(shot, dead) ? Pet::Dead : Pet::Otherwise;
     }
 
     XSession x;
@@ -153,8 +170,13 @@ TEST_F(HostileDisk, APictureSwappedWithAFifoWhileTheGameStartsAndWalksNeverHangs
         for (int run = 0; run < 6; ++run) {
             SCOPED_TRACE(run);
             start(copy.launcher(), QDir::tempPath());
-            // L1.bmp is checked at start-up and read every 400 ms once the pet walks at 4.2 s.
-            EXPECT_EQ(endsWithin(20s), 1) << "the game hung or ended otherwise";
+            // L1.bmp is checked at start-up and read every 400 ms once the pet walks at 4.2 s;
+            // nothing else reads it, so only a walking pet can meet the FIFO after start-up.
+            Pet pet = Pet::NotSeen;
+            const int status = endsWithin(20s, [&] { lookAtThePet(pet); });
+            ASSERT_NE(pet, Pet::Dead) << "the pet died, so the game stopped reading L1.bmp: this run proves nothing";
+            ASSERT_EQ(status, 1) << "the game hung or ended otherwise, the pet last seen "
+                                 << (pet == Pet::Walking ? "walking" : pet == Pet::NotSeen ? "nowhere" : "neither walking nor dead");
             const QList<QByteArray> lines = gameLines(game.readAllStandardError());
             ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
             EXPECT_TRUE(lines[0].contains(picture + ": not a regular file")) << lines[0].constData();
@@ -191,7 +213,7 @@ TEST_F(HostileDisk, APictureMissingFromAFolderWhoseNameIsNotUtf8IsNamedExactlyOn
     EXPECT_EQ(endsWithin(10s), 1);
     const QList<QByteArray> lines = gameLines(game.readAllStandardError());
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
-    EXPECT_TRUE(lines[0].contains("/bad-\\xff\\xfe dir\\nx/d1.bmp: No such file or directory")) << lines[0].constData();
+    EXPECT_TRUE(lines[0].contains("/bad-\\xff\\xfe dir\\nx/share/games/pilemo/d1.bmp: No such file or directory")) << lines[0].constData();
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "core/picture_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+const QString DebianBuildDir = QString::fromUtf8(PILEMO_DEBIAN_BUILD_DIR);
 const QString Id = QStringLiteral("io.github.pilemo.pilemo");
 const QPoint ExitButton(508, 412);
 
@@ -43,13 +46,35 @@ QString readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// The Debian package built from this build tree and unpacked into a temporary root, once for all tests.
+// The sorted paths of the regular files in a `dpkg-deb --contents` listing, and every
+// other entry but a folder (a link, say) as its whole line.
+struct Listing {
+    QStringList files;
+    QStringList others;
+};
+
+Listing listing(const QString& contents)
+{
+    Listing entries;
+    for (const QString& line : contents.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'd'))
+            continue;
+        if (line.startsWith(u'-'))
+            entries.files << line.section(QStringLiteral(" ./"), 1);
+        else
+            entries.others << line;
+    }
+    entries.files.sort();
+    return entries;
+}
+
+// The package built from the build of the "Debian" type and unpacked into a temporary root, once for all tests.
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         output_ = new QTemporaryDir;
-        const Result packed = run(QStringLiteral(PILEMO_CPACK), {QStringLiteral("--config"), BuildDir + QStringLiteral("CPackConfig.cmake"),
+        const Result packed = run(QStringLiteral(PILEMO_CPACK), {QStringLiteral("--config"), DebianBuildDir + QStringLiteral("CPackConfig.cmake"),
                                                                  QStringLiteral("-B"), output_->path()});
         ASSERT_EQ(packed.status, 0) << qPrintable(packed.output);
         const QStringList debs = QDir(output_->path()).entryList({QStringLiteral("pilemo_*.deb")});
@@ -70,25 +95,34 @@ protected:
 QTemporaryDir* DebianPackage::output_ = nullptr;
 QString DebianPackage::deb_;
 
-TEST_F(DebianPackage, LaysTheGameOutUnderUsr)
+// Debian's games: the program in /usr/games, its data in /usr/share/games/<package>,
+// nothing in /usr/lib and no link.
+TEST_F(DebianPackage, HoldsExactlyTheFilesOfDebiansGamesLayout)
 {
-    const QFileInfo link(inRoot(QStringLiteral("/usr/games/pilemo")));
-    EXPECT_TRUE(link.isSymLink());
-    EXPECT_EQ(link.symLinkTarget(), inRoot(QStringLiteral("/usr/lib/games/pilemo/bin/pilemo")));
-    EXPECT_EQ(QFile::symLinkTarget(link.filePath()), link.symLinkTarget());
-    EXPECT_EQ(run(QStringLiteral("readlink"), {link.filePath()}).output.trimmed(), QStringLiteral("../lib/games/pilemo/bin/pilemo"))
-        << "the link is not relative";
-    for (const QString& picture : pictureFiles())
-        EXPECT_TRUE(QFile::exists(inRoot(QStringLiteral("/usr/lib/games/pilemo/") + picture))) << qPrintable(picture);
-    const QStringList files = {
-        QStringLiteral("/usr/share/applications/%1.desktop").arg(Id),
-        QStringLiteral("/usr/share/metainfo/%1.metainfo.xml").arg(Id),
-        QStringLiteral("/usr/share/doc/pilemo/copyright"),
-        QStringLiteral("/usr/share/doc/pilemo/changelog.gz"),
-        QStringLiteral("/usr/share/man/man6/pilemo.6.gz"),
+    QStringList expected = {
+        QStringLiteral("usr/games/pilemo"),
+        QStringLiteral("usr/share/applications/%1.desktop").arg(Id),
+        QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(Id),
+        QStringLiteral("usr/share/doc/pilemo/copyright"),
+        QStringLiteral("usr/share/doc/pilemo/changelog.gz"),
+        QStringLiteral("usr/share/man/man6/pilemo.6.gz"),
     };
-    for (const QString& file : files)
-        EXPECT_TRUE(QFile::exists(inRoot(file))) << qPrintable(file);
+    for (const QString& picture : pictureFiles())
+        expected << QStringLiteral("usr/share/games/pilemo/") + picture;
+    for (const int size : {32, 48, 64, 128, 256})
+        expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
+    expected.sort();
+    const Result contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb_});
+    ASSERT_EQ(contents.status, 0) << qPrintable(contents.output);
+    const Listing entries = listing(contents.output);
+    EXPECT_EQ(entries.files, expected) << qPrintable(contents.output);
+    EXPECT_EQ(entries.others, QStringList()) << qPrintable(contents.output);
+    EXPECT_TRUE(contents.output.contains(QRegularExpression(QStringLiteral("^-rwxr-xr-x root/root .* \\./usr/games/pilemo$"),
+                                                           QRegularExpression::MultilineOption)))
+        << qPrintable(contents.output);
+    const QFileInfo program(inRoot(QStringLiteral("/usr/games/pilemo")));
+    EXPECT_FALSE(program.isSymLink());
+    EXPECT_TRUE(program.isFile() && program.isExecutable());
     EXPECT_TRUE(readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id))).contains(QStringLiteral("\nExec=pilemo\n")));
 }
 
@@ -113,10 +147,45 @@ TEST_F(DebianPackage, DeclaresItsDependenciesAndIsStripped)
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*libqt6widgets6"))));
     EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland, fonts-liberation2\n"))) << qPrintable(control);
     EXPECT_TRUE(control.contains(QStringLiteral("\nSection: games\n")));
-    const QString sections = run(QStringLiteral("objdump"), {QStringLiteral("-h"), inRoot(QStringLiteral("/usr/lib/games/pilemo/bin/pilemo"))}).output;
-    EXPECT_TRUE(sections.contains(QStringLiteral(".text")));
-    EXPECT_FALSE(sections.contains(QStringLiteral(".symtab")) || sections.contains(QStringLiteral(".debug_info")))
-        << "the program is not stripped";
+}
+
+// The section names of an ELF file, as objdump lists them.
+QStringList sectionNames(const QString& file)
+{
+    QStringList names;
+    const QString table = run(QStringLiteral("objdump"), {QStringLiteral("--section-headers"), file}).output;
+    for (const QString& line : table.split(u'\n')) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 1 && fields[1].startsWith(u'.'))
+            names << fields[1];
+    }
+    return names;
+}
+
+TEST_F(DebianPackage, TheProgramIsHardenedAndStrippedAsDebiansAre)
+{
+    const QString program = inRoot(QStringLiteral("/usr/games/pilemo"));
+    // Debian 12's C start-up files carry no control-flow protection mark, so no program
+    // linked against them can: that one check is left out.
+    const Result hardening = run(QStringLiteral("hardening-check"), {QStringLiteral("--nocfprotection"), program});
+    EXPECT_EQ(hardening.status, 0) << qPrintable(hardening.output);
+    for (const char* feature : {"Position Independent Executable: yes", "Stack protected: yes",
+                                "Fortify Source functions: yes", "Read-only relocations: yes", "Immediate binding: yes"})
+        EXPECT_TRUE(hardening.output.contains(QString::fromUtf8(feature))) << feature << "\n" << qPrintable(hardening.output);
+
+    const QStringList sections = sectionNames(program);
+    EXPECT_TRUE(sections.contains(QStringLiteral(".text"))) << qPrintable(sections.join(u' '));
+    for (const char* unneeded : {".symtab", ".strtab", ".debug_info", ".comment", ".note"})
+        EXPECT_FALSE(sections.contains(QString::fromUtf8(unneeded))) << unneeded << " in " << qPrintable(sections.join(u' '));
+}
+
+TEST_F(DebianPackage, IsCompressedWithXz)
+{
+    const Result members = run(QStringLiteral("ar"), {QStringLiteral("t"), deb_});
+    ASSERT_EQ(members.status, 0) << qPrintable(members.output);
+    EXPECT_EQ(members.output.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("debian-binary"), QStringLiteral("control.tar.xz"), QStringLiteral("data.tar.xz")}))
+        << qPrintable(members.output);
 }
 
 TEST_F(DebianPackage, TheChangelogAndTheMetainfoNameThePackagesVersion)
@@ -130,11 +199,13 @@ TEST_F(DebianPackage, TheChangelogAndTheMetainfoNameThePackagesVersion)
     EXPECT_EQ(newest.captured(1), version);
 }
 
-TEST_F(DebianPackage, LintianAndBothValidatorsFindNothingToReport)
+TEST_F(DebianPackage, LintianAtEveryLevelAndBothValidatorsFindNothingToReport)
 {
-    const Result lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb_});
+    const Result lintian = run(QStringLiteral("lintian"), {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+                                                           QStringLiteral("--display-experimental"), QStringLiteral("--fail-on"),
+                                                           QStringLiteral("error,warning,info,pedantic,experimental"), deb_});
     EXPECT_EQ(lintian.status, 0) << qPrintable(lintian.output);
-    EXPECT_FALSE(lintian.output.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)))
+    EXPECT_FALSE(lintian.output.contains(QRegularExpression(QStringLiteral("^[EWIPXCO]: "), QRegularExpression::MultilineOption)))
         << qPrintable(lintian.output);
     const Result desktop = run(QStringLiteral("desktop-file-validate"), {inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id))});
     EXPECT_EQ(desktop.status, 0);
@@ -144,6 +215,35 @@ TEST_F(DebianPackage, LintianAndBothValidatorsFindNothingToReport)
                                                                   inRoot(QStringLiteral("/usr/share/metainfo/%1.metainfo.xml").arg(Id))});
     EXPECT_EQ(appstream.status, 0);
     EXPECT_EQ(appstream.output.trimmed(), QStringLiteral("✔ Validation was successful.")) << qPrintable(appstream.output);
+}
+
+// What the content rating tells a parent: every attribute it names, with its value.
+QStringList contentRating(const QString& metainfo)
+{
+    QStringList attributes;
+    QXmlStreamReader xml(metainfo);
+    bool inRating = false;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == u"content_rating") {
+            inRating = xml.attributes().value(QStringLiteral("type")) == u"oars-1.1";
+        } else if (xml.isEndElement() && xml.name() == u"content_rating") {
+            inRating = false;
+        } else if (inRating && xml.isStartElement() && xml.name() == u"content_attribute") {
+            const QString id = xml.attributes().value(QStringLiteral("id")).toString();
+            attributes << id + u'=' + xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    return attributes;
+}
+
+// The drink in the food menu is a bottle labelled "40" beside a cocktail glass; the
+// rating leaves every other attribute at none.
+TEST_F(DebianPackage, TheContentRatingNamesTheDrinkAndNothingElse)
+{
+    const QString metainfo = readFile(inRoot(QStringLiteral("/usr/share/metainfo/%1.metainfo.xml").arg(Id)));
+    ASSERT_FALSE(metainfo.isEmpty());
+    EXPECT_EQ(contentRating(metainfo), QStringList{QStringLiteral("drugs-alcohol=mild")});
 }
 
 TEST_F(DebianPackage, AppStreamComposeListsTheGameWithItsIcon)
@@ -174,7 +274,7 @@ QString windowClass(const XSession& x, unsigned long window)
         .section(u',', 1).trimmed().remove(u'"');
 }
 
-TEST_F(UnpackedGame, StartsThroughItsLinkKeepsItsWindowClassAndEndsWithStatusZero)
+TEST_F(UnpackedGame, StartsDirectlyAndThroughALinkKeepsItsWindowClassAndEndsWithStatusZero)
 {
     QTemporaryDir elsewhere;
     const QString otherLink = elsewhere.filePath(QStringLiteral("my-pet"));
@@ -198,37 +298,85 @@ TEST_F(UnpackedGame, StartsThroughItsLinkKeepsItsWindowClassAndEndsWithStatusZer
     }
 }
 
+// Every file under the folder, by its path from there, sorted.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files << QDir(folder).relativeFilePath(walk.next());
+    files.sort();
+    return files;
+}
+
+// What a plain install lays out under its prefix: the program in bin/, the pictures in
+// share/games/pilemo/ and the desktop files under share/.
+QStringList plainInstall()
+{
+    QStringList files = {
+        QStringLiteral("bin/pilemo"),
+        QStringLiteral("share/applications/%1.desktop").arg(Id),
+        QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id),
+    };
+    for (const QString& picture : pictureFiles())
+        files << QStringLiteral("share/games/pilemo/") + picture;
+    for (const int size : {32, 48, 64, 128, 256})
+        files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
+    files.sort();
+    return files;
+}
+
+Result install(const QString& prefix, const QString& destination = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!destination.isEmpty())
+        env.insert(QStringLiteral("DESTDIR"), destination);
+    return run(QStringLiteral(PILEMO_CMAKE), {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), prefix}, env);
+}
+
 // A plain install, with the prefix given only when installing.
-TEST(Install, TheDesktopEntryNamesTheProgramUnderThePrefixInstalledTo)
+TEST(Install, LaysTheGameOutUnderThePrefixAndTheDesktopEntryNamesTheProgramThere)
 {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("games and pets"));
-    const Result installed = run(QStringLiteral(PILEMO_CMAKE), {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), prefix});
+    const Result installed = install(prefix);
     ASSERT_EQ(installed.status, 0) << qPrintable(installed.output);
+    EXPECT_EQ(filesUnder(prefix), plainInstall());
     const QString entryPath = prefix + QStringLiteral("/share/applications/%1.desktop").arg(Id);
     const QString entry = readFile(entryPath);
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"%1/bin/pilemo\"\n").arg(prefix))) << qPrintable(entry);
     EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/pilemo")).isExecutable());
-    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/sun.ico")));
-    EXPECT_FALSE(QFile::exists(prefix + QStringLiteral("/games/pilemo"))) << "the Debian layout leaked into a plain install";
-    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/metainfo/%1.metainfo.xml").arg(Id)));
-    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/icons/hicolor/256x256/apps/%1.png").arg(Id)));
     const Result valid = run(QStringLiteral("desktop-file-validate"), {entryPath});
     EXPECT_EQ(valid.status, 0) << qPrintable(valid.output);
     EXPECT_EQ(valid.output, QString()) << qPrintable(valid.output);
 }
 
-TEST(Install, RefusesASharedPrefixBeforeCopyingAnything)
+// The shared prefixes get the same layout as any other, and the game installed there
+// (under DESTDIR, which the relative rule does not mind) finds its pictures.
+TEST(Install, TheSharedPrefixesGetTheSameLayoutAndTheGameStartsFromThere)
 {
-    for (const char* prefix : {"/usr", "/usr/local/", "/"}) {
+    for (const char* shared : {"/usr", "/usr/local/"}) {
+        SCOPED_TRACE(shared);
         QTemporaryDir destination;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DESTDIR"), destination.path());
-        const Result installed = run(QStringLiteral(PILEMO_CMAKE),
-                                     {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), QString::fromLatin1(prefix)}, env);
-        EXPECT_NE(installed.status, 0) << prefix;
-        EXPECT_TRUE(installed.output.contains(QStringLiteral("folder of its own"))) << qPrintable(installed.output);
-        EXPECT_TRUE(QDir(destination.path()).isEmpty()) << prefix << " got files";
+        const Result installed = install(QString::fromLatin1(shared), destination.path());
+        ASSERT_EQ(installed.status, 0) << qPrintable(installed.output);
+        const QString prefix = QDir::cleanPath(destination.path() + u'/' + QString::fromLatin1(shared));
+        EXPECT_EQ(filesUnder(prefix), plainInstall());
+        EXPECT_EQ(filesUnder(destination.path()).size(), plainInstall().size()) << "files outside the prefix";
+
+        XSession x;
+        ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+        TestProcess game;
+        game.setProcessEnvironment(x.environment());
+        game.setWorkingDirectory(destination.path());
+        game.start(prefix + QStringLiteral("/bin/pilemo"), {});
+        ASSERT_TRUE(game.waitForStarted(5000));
+        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 10s);
+        ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+        x.click(window, ExitButton);
+        ASSERT_TRUE(game.waitForFinished(5000));
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "running_game.h"
 
+#include <optional>
 #include <set>
 
 using namespace std::chrono_literals;
@@ -51,7 +52,7 @@ TEST_F(PetDay, ThePotIsServedBesideThePetWhoEatsIt)
     const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     click(menu, PotMiddle);
-    EXPECT_TRUE(waitUntil([&] { return x.windows(MenuTitle).isEmpty(); }, 3s)) << "the menu stayed open";
+    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
 
     const QList<QImage> pot = builtSeries(QStringLiteral("fk_%1.bmp"), 4);
     const QList<QImage> eating = builtSeries(QStringLiteral("e%1.bmp"), 2);
@@ -112,9 +113,52 @@ TEST_P(FoodMenuPlacement, OpensTitledFoodBesideTheMainWindow)
     const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     EXPECT_EQ(x.windowSize(menu), QSize(251, 170));
-    QPoint at;
+    std::optional<QPoint> at;
     EXPECT_TRUE(waitUntil([&] { at = x.windowPosition(menu); return at == GetParam().menu; }, 3s))
-        << "the menu stands at " << at.x() << ", " << at.y();
+        << "the menu stands at " << (at ? QStringLiteral("%1, %2").arg(at->x()).arg(at->y()) : QStringLiteral("no known place")).toStdString();
+}
+
+// What the window asks a window manager to offer, from its _MOTIF_WM_HINTS: the
+// functions and the title-bar decorations, or nothing when xprop gave no such hints.
+struct MotifHints {
+    quint32 functions = 0;
+    quint32 decorations = 0;
+};
+
+std::optional<MotifHints> motifHints(const XSession& x, unsigned long window)
+{
+    const QString answer = x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_MOTIF_WM_HINTS")});
+    const QStringList fields = answer.section(QStringLiteral(" = "), 1).split(QStringLiteral(", "));
+    bool ok[3] = {};
+    const quint32 flags = fields.value(0).toUInt(&ok[0], 16);
+    const MotifHints hints{fields.value(1).toUInt(&ok[1], 16), fields.value(2).toUInt(&ok[2], 16)};
+    // Both the functions and the decorations are given (flag bits 1 and 2).
+    if (fields.size() != 5 || !ok[0] || !ok[1] || !ok[2] || (flags & 3) != 3)
+        return std::nullopt;
+    return hints;
+}
+
+// The bits of the functions and decorations fields: "all" turns the meaning of the
+// others round, so it must be off for the listed ones to be all there is.
+constexpr quint32 All = 0x1;
+constexpr quint32 MinimiseFunction = 0x8, MaximiseFunction = 0x10, CloseFunction = 0x20;
+constexpr quint32 MinimiseButton = 0x20, MaximiseButton = 0x40;
+
+TEST_F(RunningGame, NeitherWindowOffersMaximiseOnlyMinimiseAndClose)
+{
+    const unsigned long window = startBuiltGame();
+    ASSERT_NE(window, 0u);
+    click(window, B_food);
+    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
+    for (const unsigned long shown : {window, menu}) {
+        const auto hints = motifHints(x, shown);
+        ASSERT_TRUE(hints) << "no _MOTIF_WM_HINTS on window " << shown;
+        EXPECT_EQ(hints->functions & (All | MaximiseFunction), 0u) << std::hex << hints->functions;
+        EXPECT_EQ(hints->functions & (MinimiseFunction | CloseFunction), MinimiseFunction | CloseFunction) << std::hex << hints->functions;
+        EXPECT_EQ(hints->decorations & (All | MaximiseButton), 0u) << std::hex << hints->decorations;
+        EXPECT_EQ(hints->decorations & MinimiseButton, MinimiseButton) << std::hex << hints->decorations;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

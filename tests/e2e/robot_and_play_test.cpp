@@ -46,7 +46,7 @@ TEST_F(RobotFriend, ComesInFromTheLeftEdgeAndPlaysWithThePet)
 
 bool allLook(const QImage& shot, bool enabled)
 {
-    return std::all_of(std::begin(AllButtons), std::end(AllButtons),
+    return !shot.isNull() && std::all_of(std::begin(AllButtons), std::end(AllButtons),
                        [&](const Button& button) { return looksEnabled(shot, button) == enabled; });
 }
 
@@ -62,7 +62,12 @@ QString effectOfAButton(const XSession& x, const QProcess& game, const QImage& s
 {
     if (game.state() != QProcess::Running)
         return QStringLiteral("the game ended");
-    if (!x.windows(QStringLiteral("^Food$")).isEmpty())
+    if (shot.isNull())
+        return QStringLiteral("no screenshot could be taken");
+    const auto menus = x.windows(QStringLiteral("^Food$"));
+    if (!menus)
+        return QStringLiteral("the windows could not be listed");
+    if (!menus->isEmpty())
         return QStringLiteral("the food menu opened");
     if (showsAt(shot, builtIcon(QStringLiteral("moon02.ico")), SunPlace))
         return QStringLiteral("the moon rose");

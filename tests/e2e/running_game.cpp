@@ -43,9 +43,16 @@ int RunningGame::exitStatus(std::chrono::milliseconds timeout)
 
 Frame RunningGame::grab(unsigned long window) const
 {
-    const qint64 from = clock.elapsed();
-    QImage shot = x.screenshot(window);
-    return {shot, {from, clock.elapsed()}};
+    // A capture can fail on a busy machine; what the window showed is then unknown, so
+    // try again rather than judge an empty picture.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const qint64 from = clock.elapsed();
+        QImage shot = x.screenshot(window);
+        if (!shot.isNull())
+            return {shot, {from, clock.elapsed()}};
+    }
+    ADD_FAILURE() << "no screenshot of window " << window << " could be taken";
+    return {};
 }
 
 Span RunningGame::click(unsigned long window, QPoint at) const
@@ -79,6 +86,8 @@ Sequence RunningGame::watchSequence(unsigned long window, qint64 since, const QL
     // Screenshots back to back, so each change is pinned down as closely as they allow.
     while (seen.shown.size() < pictures.size() && clock.elapsed() < deadline) {
         const Frame frame = grab(window);
+        if (frame.shot.isNull())
+            break;
         seen.lastShot = frame.shot;
         const qsizetype awaited = seen.shown.size();
         if (!place)

@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 XSession::XSession()
@@ -28,23 +29,66 @@ QProcessEnvironment XSession::environment() const
     return env;
 }
 
-QString XSession::run(const QString& program, const QStringList& args) const
+namespace {
+
+// A tool's run: whether it ended by itself in time, its status and what it printed.
+struct ToolRun {
+    bool ended = false;
+    int status = -1;
+    QString out;
+    QString errors;
+};
+
+ToolRun runTool(const QProcessEnvironment& env, const QString& program, const QStringList& args)
 {
     QProcess tool;
-    tool.setProcessEnvironment(environment());
+    tool.setProcessEnvironment(env);
     tool.start(program, args);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    ToolRun result;
+    result.ended = tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit;
+    result.status = tool.exitCode();
+    result.out = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    result.errors = QString::fromUtf8(tool.readAllStandardError()).trimmed();
+    return result;
 }
 
-QList<unsigned long> XSession::windows(const QString& pattern) const
+} // namespace
+
+QString XSession::run(const QString& program, const QStringList& args) const
 {
-    const QString found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                          QStringLiteral("--name"), pattern});
+    return runTool(environment(), program, args).out;
+}
+
+std::optional<QString> XSession::query(const QString& program, const QStringList& args) const
+{
+    const ToolRun result = runTool(environment(), program, args);
+    if (!result.ended || result.status != 0)
+        return std::nullopt;
+    return result.out;
+}
+
+std::optional<QList<unsigned long>> XSession::windows(const QString& pattern) const
+{
+    const ToolRun found = runTool(environment(), QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    // A search that finds nothing ends with status 1 and prints nothing at all.
+    const bool none = found.status == 1 && found.out.isEmpty() && found.errors.isEmpty();
+    if (!found.ended || (found.status != 0 && !none))
+        return std::nullopt;
     QList<unsigned long> ids;
-    for (const QString& line : found.split(u'\n', Qt::SkipEmptyParts))
-        ids << line.toULong();
+    for (const QString& line : found.out.split(u'\n', Qt::SkipEmptyParts)) {
+        bool isNumber = false;
+        ids << line.toULong(&isNumber);
+        if (!isNumber)
+            return std::nullopt;
+    }
     return ids;
+}
+
+bool XSession::noWindow(const QString& pattern) const
+{
+    const auto found = windows(pattern);
+    return found && found->isEmpty();
 }
 
 unsigned long XSession::waitForWindow(const QString& pattern, std::chrono::milliseconds timeout,
@@ -52,7 +96,7 @@ unsigned long XSession::waitForWindow(const QString& pattern, std::chrono::milli
 {
     unsigned long window = 0;
     waitUntil([&] {
-        for (unsigned long id : windows(pattern)) {
+        for (unsigned long id : windows(pattern).value_or(QList<unsigned long>())) {
             if (!test || test(id)) {
                 window = id;
                 return true;
@@ -63,18 +107,32 @@ unsigned long XSession::waitForWindow(const QString& pattern, std::chrono::milli
     return window;
 }
 
-QSize XSession::windowSize(unsigned long window) const
+bool XSession::isDialog(unsigned long window) const
 {
-    const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
-    const QString size = geometry.section(QStringLiteral("Geometry: "), 1).trimmed();
-    return {size.section(u'x', 0, 0).toInt(), size.section(u'x', 1, 1).toInt()};
+    const auto properties = query(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                            QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
+    return properties && (properties->contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"))
+                          || properties->contains(QStringLiteral("WM_TRANSIENT_FOR(WINDOW)")));
 }
 
-QPoint XSession::windowPosition(unsigned long window) const
+std::optional<QSize> XSession::windowSize(unsigned long window) const
 {
-    const QString geometry = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
-    const QString position = geometry.section(QStringLiteral("Position: "), 1).section(u' ', 0, 0);
-    return {position.section(u',', 0, 0).toInt(), position.section(u',', 1, 1).toInt()};
+    static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto geometry = query(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
+    const QRegularExpressionMatch match = size.match(geometry.value_or(QString()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+std::optional<QPoint> XSession::windowPosition(unsigned long window) const
+{
+    static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    const auto geometry = query(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
+    const QRegularExpressionMatch match = position.match(geometry.value_or(QString()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QPoint(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
 void XSession::moveWindow(unsigned long window, QPoint to) const
@@ -88,7 +146,8 @@ QImage XSession::screenshot(unsigned long window) const
     QProcess import;
     import.setProcessEnvironment(environment());
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QString::number(window), QStringLiteral("png:-")});
-    import.waitForFinished(10000);
+    if (!import.waitForFinished(10000) || import.exitStatus() != QProcess::NormalExit || import.exitCode() != 0)
+        return {};
     return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
@@ -102,6 +161,27 @@ void XSession::key(unsigned long window, const QString& keysym) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window),
                                     QStringLiteral("key"), keysym});
+    releaseKey(keysym);
+}
+
+void XSession::answerDialogs(const QString& pattern) const
+{
+    for (unsigned long window : windows(pattern).value_or(QList<unsigned long>())) {
+        if (!isDialog(window))
+            continue;
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), QString::number(window),
+                                        QStringLiteral("Return")});
+        releaseKey(QStringLiteral("Return"));
+    }
+}
+
+void XSession::releaseKey(const QString& keysym) const
+{
+    // xdotool presses a key through the server itself when its window has the focus, and
+    // gives up between press and release when that window closes at the press. The key
+    // then stays down, and the server repeats it into whatever window takes the focus
+    // next. Releasing a key that is up does nothing.
+    run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), keysym});
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)

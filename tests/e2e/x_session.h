@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // A private X server (Xvfb) for one test, with the tools a person's hands and eyes
 // would be: xdotool to find windows, move and click; import to take screenshots.
@@ -18,21 +19,35 @@ public:
 
     // Runs a tool on this display and returns what it printed, trimmed.
     QString run(const QString& program, const QStringList& args) const;
-    // The visible windows whose names match the pattern.
-    QList<unsigned long> windows(const QString& pattern) const;
+    // What the tool printed, trimmed, or nothing when it could not run, timed out or
+    // failed: a query that failed is no answer.
+    std::optional<QString> query(const QString& program, const QStringList& args) const;
+    // The visible windows whose names match the pattern, or nothing when the search failed.
+    std::optional<QList<unsigned long>> windows(const QString& pattern) const;
+    // Whether a search succeeded and found no visible window of that name.
+    bool noWindow(const QString& pattern) const;
     // The first visible window whose name matches the pattern and that passes the
     // test, or 0 once the timeout passes.
     unsigned long waitForWindow(const QString& pattern, std::chrono::milliseconds timeout,
                                 const std::function<bool(unsigned long)>& test = {}) const;
-    QSize windowSize(unsigned long window) const;
-    QPoint windowPosition(unsigned long window) const;
+    // Whether the window says it is a dialog: transient for another window, or of the
+    // dialog type. False when it says neither or the query failed.
+    bool isDialog(unsigned long window) const;
+    std::optional<QSize> windowSize(unsigned long window) const;
+    std::optional<QPoint> windowPosition(unsigned long window) const;
     void moveWindow(unsigned long window, QPoint to) const;
+    // The window as it shows on the screen, or a null image when the capture failed.
     QImage screenshot(unsigned long window) const;
     void click(unsigned long window, QPoint at) const;
-    // Gives the window the keyboard focus and presses and releases the key (an X keysym name).
+    // Gives the window the keyboard focus and presses and releases the key (an X keysym
+    // name). The key is released even when the window goes away at the press.
     void key(unsigned long window, const QString& keysym) const;
+    // Answers every visible dialog of that name with Return, as a person would.
+    void answerDialogs(const QString& pattern) const;
 
 private:
+    void releaseKey(const QString& keysym) const;
+
     QProcess server_;
     QString display_;
 };

@@ -13,20 +13,24 @@ struct FolderCase {
 
 class AssetDirRule : public ::testing::TestWithParam<FolderCase> {};
 
-TEST_P(AssetDirRule, CutsTheProgramFolderBackToItsLastSeparator)
+TEST_P(AssetDirRule, IsTheGamesShareFolderBesideTheProgramFolder)
 {
     EXPECT_EQ(assetDirFor(QString::fromUtf8(GetParam().programFolder)), QString::fromUtf8(GetParam().assetDir));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, AssetDirRule, ::testing::Values(
-    FolderCase{"/games/pet", "/games/"},
-    FolderCase{"/opt/pilemo/bin", "/opt/pilemo/"},
-    FolderCase{"/bin", "/"},
-    FolderCase{"/", "/"},
-    FolderCase{"/games/пет/bin", "/games/пет/"},
-    FolderCase{"/games//bin", "/games//"},
-    FolderCase{"pet", ""},
-    FolderCase{"", ""}));
+    FolderCase{"/usr/games", "/usr/share/games/pilemo/"},
+    FolderCase{"/usr/bin", "/usr/share/games/pilemo/"},
+    FolderCase{"/opt/pilemo/bin", "/opt/pilemo/share/games/pilemo/"},
+    FolderCase{"/home/me/src/build/dev/bin", "/home/me/src/build/dev/share/games/pilemo/"},
+    FolderCase{"/usr/games/", "/usr/share/games/pilemo/"},
+    FolderCase{"/usr/games//", "/usr/share/games/pilemo/"},
+    FolderCase{"/bin", "/share/games/pilemo/"},
+    FolderCase{"/", "/share/games/pilemo/"},
+    FolderCase{"//", "/share/games/pilemo/"},
+    FolderCase{"/games/пет/bin", "/games/пет/share/games/pilemo/"},
+    FolderCase{"/games//bin", "/games//share/games/pilemo/"},
+    FolderCase{"pet", "share/games/pilemo/"}));
 
 class FileNameBytes : public ::testing::TestWithParam<QByteArray> {};
 
@@ -68,7 +72,7 @@ TEST(FileNameText, ValidUtf8BecomesItsOwnText)
 TEST(FileNameText, TheFolderRuleKeepsStrayBytes)
 {
     const QString folder = assetDirFor(fileNameText("/tmp/bad-\xff\xfe dir\n/bin"));
-    EXPECT_EQ(fileNameBytes(folder + QStringLiteral("L1.bmp")), QByteArray("/tmp/bad-\xff\xfe dir\n/L1.bmp"));
+    EXPECT_EQ(fileNameBytes(folder + QStringLiteral("L1.bmp")), QByteArray("/tmp/bad-\xff\xfe dir\n/share/games/pilemo/L1.bmp"));
 }
 
 struct EscapeCase {

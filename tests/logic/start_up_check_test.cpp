@@ -1,5 +1,10 @@
+#include "core/picture_files.h"
 #include "core/start_up_check.h"
 #include "picture_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,31 @@ TEST(StartUpCheck, AnUnknownProgramFolderStopsStartUpAndReadsNothing)
               QStringLiteral("Pilemo cannot start: cannot find the folder that holds its program file"));
     EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
     EXPECT_TRUE(game.shared.AssetDir.isEmpty());
+}
+
+// Pictures lying in the folder above bin/, where the rule does not look, and what stands in the
+// picture folder's place: nothing, or a file.
+TEST(StartUpCheck, APictureFolderFoundNowhereIsNamedWithTheReason)
+{
+    for (const bool fileInItsPlace : {false, true}) {
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/games")));
+        for (const QString& file : pictureFiles()) {
+            QFile picture(root.filePath(file));
+            ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        }
+        if (fileInItsPlace) {
+            QFile stray(root.filePath(QStringLiteral("share/games/pilemo")));
+            ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        }
+        FakePlatform platform(root.filePath(QStringLiteral("bin")));
+        Game game(platform);
+        EXPECT_EQ(startUpProblem(game, platform),
+                  QStringLiteral("Pilemo cannot start: cannot find its picture folder %1/share/games/pilemo/: %2")
+                      .arg(dir.path(), fileInItsPlace ? QStringLiteral("Not a directory") : QStringLiteral("No such file or directory")));
+        EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
+    }
 }
 
 TEST(StartUpCheck, EveryBrokenPictureIsNamedOnOneLineBeforeFormLoad)

@@ -9,6 +9,7 @@
 PictureFolder::PictureFolder()
 {
     QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+    QDir(dir_.path()).mkpath(QStringLiteral("share/games/pilemo"));
     const QStringList files = pictureFiles();
     for (int i = 0; i < files.size(); ++i)
         write(files[i], QSize(32, 32), QColor::fromHsv(i * 360 / int(files.size()), 200, 200));
@@ -21,7 +22,7 @@ QString PictureFolder::programFolder() const
 
 QString PictureFolder::path(const QString& file) const
 {
-    return dir_.path() + u'/' + file;
+    return dir_.path() + QStringLiteral("/share/games/pilemo/") + file;
 }
 
 void PictureFolder::write(const QString& file, QSize size, QColor colour) const

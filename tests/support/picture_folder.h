@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-// A temporary picture folder laid out like an install: the program's folder is
-// <folder>/bin and the pictures lie in <folder>/. It starts with every picture the
+// A temporary game laid out like an install: the program's folder is <folder>/bin and
+// the pictures lie in <folder>/share/games/pilemo/. It starts with every picture the
 // game reads, each 32x32 and filled with its own colour.
 class PictureFolder {
 public:

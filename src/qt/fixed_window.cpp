@@ -1,0 +1,10 @@
+#include "fixed_window.h"
+
+#include <QWidget>
+
+void makeFixedWindow(QWidget* window, QSize size)
+{
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setFixedSize(size);
+}
