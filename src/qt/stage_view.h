@@ -14,9 +14,9 @@
 // only the areas of elements that changed, at most once a frame (the screen's refresh
 // interval, 16 ms at most): a change that follows the last paint more closely is held
 // and shown with the next change that may paint, and never later than 16 ms after it
-// was synced. The frames are timed by the given clock, or the wall clock. A click on a visible image acts like a
-// button's: it is reported, with the name of the topmost image under the pointer, when
-// the button is released over the image it was pressed on.
+// was synced. Frames are timed by the given clock, or by the wall clock. A click on a
+// visible image acts like a button's: it is reported, with the name of the topmost
+// image under the pointer, when the button is released over the image it was pressed on.
 class StageView : public QWidget {
     Q_OBJECT
 public:
