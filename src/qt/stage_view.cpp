@@ -63,18 +63,18 @@ StageView::StageView(const Scene& scene, QColor background, QWidget* parent, Fra
 
 void StageView::sync()
 {
-    const bool holding = !held_.isEmpty();
+    const bool holding = !held_.empty();
     const auto& now = scene_.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
             // A change outside the stage paints nothing, so it asks for no paint.
             const QRect changed = (pixelRect(painted_[i]) | pixelRect(now[i])) & rect();
             if (!changed.isEmpty())
-                held_ += changed;
+                held_.push_back(changed);
             painted_[i] = now[i];
         }
     }
-    if (held_.isEmpty())
+    if (held_.empty())
         return;
     // A paint already asked for takes the change along at no cost.
     const qint64 time = clock_.now();
@@ -94,8 +94,9 @@ qint64 StageView::frameInterval() const
 void StageView::showHeld()
 {
     clock_.cancelWake();
-    update(held_);
-    held_ = QRegion();
+    for (const QRect& area : held_)
+        update(area);
+    held_.clear();
     paintAsked_ = true;
 }
 

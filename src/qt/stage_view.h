@@ -3,7 +3,6 @@
 #include "frame_clock.h"
 #include "scene/scene.h"
 
-#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -43,7 +42,7 @@ private:
     std::vector<Element> painted_;
     std::unique_ptr<FrameClock> ownClock_;
     FrameClock& clock_;
-    QRegion held_;                    // changed areas not yet asked to be painted
+    std::vector<QRect> held_;         // changed areas not yet asked to be painted
     bool paintAsked_ = false;         // an update is asked for and not yet painted
     std::optional<qint64> lastPaint_;
     qint64 frameInterval_;            // milliseconds, as the screen was at the last paint
