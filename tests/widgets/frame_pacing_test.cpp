@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -52,10 +53,10 @@ protected:
     }
 
     // A handler run at a time, as the driver runs a tick, and the stage synced after it.
-    void tickAt(qint64 ms, void (Form1::*handler)())
+    void tickAt(qint64 ms, const std::function<void()>& handler)
     {
         clock.advanceTo(ms);
-        (form.*handler)();
+        handler();
         stage.sync();
         QCoreApplication::processEvents();
     }
@@ -90,13 +91,13 @@ TEST_F(FramePacing, TenFallingTicksPaintAtMostOnceAFrameEachWithin16MsAndEndOnTh
     // The three objects in sight, so every tick changes what the stage shows.
     for (Element* object : {&form.I4, &form.I5, &form.I6})
         object->top = 3000;
-    tickAt(1500, &Form1::Timer3_Timer);
+    tickAt(1500, [this] { form.Timer3_Timer(); });
     paints.times.clear();
     const qint64 start = 2000;
     std::vector<qint64> ticks;
     for (int i = 0; i < 10; ++i) {
         ticks.push_back(start + 10 * i);
-        tickAt(ticks.back(), &Form1::Timer3_Timer);
+        tickAt(ticks.back(), [this] { form.Timer3_Timer(); });
     }
     clock.advanceTo(ticks.back() + 40);
     const std::vector<qint64>& times = paints.times;
@@ -115,10 +116,10 @@ TEST_F(FramePacing, TenFallingTicksPaintAtMostOnceAFrameEachWithin16MsAndEndOnTh
 TEST_F(FramePacing, ALoneWalkingStepPaintsAtOnce)
 {
     form.B_Go_Click();
-    tickAt(3000, &Form1::Timer1_Timer);
+    tickAt(3000, [this] { form.Timer1_Timer(); });
     const std::size_t before = paints.times.size();
     const float left = form.Image1.left;
-    tickAt(3200, &Form1::Timer1_Timer);
+    tickAt(3200, [this] { form.Timer1_Timer(); });
     ASSERT_NE(form.Image1.left, left) << "the step moves the pet";
     ASSERT_EQ(paints.times.size(), before + 1);
     EXPECT_EQ(paints.times.back(), 3200);
