@@ -5,12 +5,13 @@ set -eu
 packages="
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-tools-dev qt6-l10n-tools
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xdotool imagemagick
     dpkg-dev lintian devscripts xz-utils desktop-file-utils appstream appstream-compose x11-utils
     qt6-wayland weston
-    at-spi2-core dbus-daemon
+    at-spi2-core dbus-daemon dbus-x11
     stress-ng
     libxcb1-dev
 "

@@ -1,8 +1,11 @@
+#include "command_line.h"
 #include "core/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
 #include "qt/qt_driver.h"
 #include "qt/qt_platform.h"
+#include "qt/session_bus.h"
+#include "qt/translation.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -26,9 +29,12 @@ void endOnPictureFailure(const QString& path, const QString& reason)
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = commandLineEnds(argc, argv))
+        return *status;
     // A step repaints a few hundred pixels: sent over the X connection they cost less than
     // a shared-memory image, whose completion event wakes the game a second time.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    keepFromStartingASessionBus();
     QApplication app(argc, argv);
     // The desktop's fonts are read while the pictures are checked and the window maps,
     // rather than when the first caption is drawn.
@@ -36,6 +42,7 @@ int main(int argc, char* argv[])
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));
+    const auto translation = installTranslation(QLocale::system());
     QtPlatform platform;
     Game game(platform);
     if (const QString problem = startUpProblem(game, platform); !problem.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture.h"
+#include "picture_file.h"
 
 #include <QHash>
 #include <QRgb>
@@ -16,20 +17,13 @@ public:
     QString reason;
 };
 
-// What the file system tells of a file, enough to know it is still the file once read.
-struct FileStamp {
-    qint64 device = 0;
-    qint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
 // Gives the picture in a file as it is on disk at every call, so a picture changed,
 // replaced, deleted or made unreadable shows, or fails, at its next use. Each file is
 // opened once without blocking, must be a regular file of at most MaxFileBytes, and is
-// decoded as the format its name says (.bmp or .ico), never by its content. An icon
+// decoded as the format its name says (.bmp or .ico), never by its content, with bounded
+// work (bitmap_check.h and icon_directory.h give the limits): a bitmap of at most 4096
+// pixels a side and a million in all; an icon listing at most 64 images of at most
+// 256x256, each checked against its own header before one of them is decoded. An icon
 // gives its 32x32 image, or else its largest one scaled to 32x32 pixel for pixel.
 // A decoded picture is kept while one stat() on every call proves its file the same;
 // only a file that had stood unchanged for a while when it was read is kept, since a

@@ -1,5 +1,6 @@
 #include "food_menu_window.h"
 
+#include "caption_fit.h"
 #include "fixed_window.h"
 #include "qt_driver.h"
 #include "stage_view.h"
@@ -24,6 +25,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
     label->setObjectName(heading.name);
     label->setFont(*heading.font);
     label->setGeometry(pixelRect(heading));
+    fitCaption(*label);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, MenuColour);
     label->setPalette(palette);

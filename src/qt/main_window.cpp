@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "cached_button.h"
+#include "caption_fit.h"
 #include "fixed_window.h"
 #include "food_menu_window.h"
 #include "scene/window_elements.h"
@@ -65,6 +66,7 @@ void MainWindow::createWidgets()
     for (const Element* e : byTabIndex) {
         QWidget* widget = createWidget(*e);
         widget->setGeometry(pixelRect(*e));
+        fitCaption(*widget);
         if (widget->focusPolicy() == Qt::NoFocus)
             continue;
         if (previous)
@@ -151,6 +153,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     const auto shift = qint16(key->modifiers() & Qt::ShiftModifier ? 1 : 0);
     driver_.dispatch([this, code, shift] { game_.form1.Form_KeyDown(code, shift); });
     return true;
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new desktop font: every caption starts again from it.
+    if (event->type() != QEvent::FontChange)
+        return;
+    const auto refit = [](QWidget* caption) {
+        caption->setFont(QFont());
+        fitCaption(*caption);
+    };
+    for (QPushButton* button : findChildren<QPushButton*>())
+        refit(button);
+    for (QLabel* label : findChildren<QLabel*>())
+        refit(label);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

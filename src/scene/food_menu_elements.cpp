@@ -1,6 +1,8 @@
 #include "scene.h"
 #include "window_elements.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QFont menuFont()
@@ -15,7 +17,7 @@ QFont menuFont()
 Scene foodMenuScene()
 {
     Element label = element(QStringLiteral("Label1"), ElementKind::Label, 1320, 360, 1095, 375);
-    label.caption = QStringLiteral("Меню");
+    label.caption = QCoreApplication::translate("Form2", "Меню");
     label.font = menuFont();
     Scene scene({
         label,
@@ -24,9 +26,9 @@ Scene foodMenuScene()
         image(QStringLiteral("Image3"), 2520, 960, 960, 960, true, builtIn(QStringLiteral("menu_drink.xpm"))),
     }, QRectF(QPointF(0, 0), FoodMenuClientSize));
     scene.spokenImages = {
-        {QStringLiteral("Image1"), QStringLiteral("Каша"), true},
-        {QStringLiteral("Image2"), QStringLiteral("Мороженое"), true},
-        {QStringLiteral("Image3"), QStringLiteral("Напиток"), true},
+        {QStringLiteral("Image1"), QCoreApplication::translate("Form2", "Каша"), true},
+        {QStringLiteral("Image2"), QCoreApplication::translate("Form2", "Мороженое"), true},
+        {QStringLiteral("Image3"), QCoreApplication::translate("Form2", "Напиток"), true},
     };
     return scene;
 }

@@ -3,6 +3,8 @@
 
 #include "core/picture_store.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 Element button(const QString& name, float left, int tabIndex, const QString& caption)
@@ -46,18 +48,18 @@ Scene mainWindowScene()
     // The design puts the client area 6285 twips from the screen's left and 4500 from its top.
     const QRectF designPlace(QPointF(6285, 4500), MainWindowClientSize);
     Scene scene({
-        slider(QStringLiteral("Slider2"), 2280, 615, 9, QStringLiteral("sitost")),
-        slider(QStringLiteral("Slider1"), 1200, 630, 8, QStringLiteral("bodrost")),
-        button(QStringLiteral("B_med"), 5880, 7, QStringLiteral("Лечить")),
-        button(QStringLiteral("B_food"), 4920, 5, QStringLiteral("Кормить")),
-        button(QStringLiteral("B_robot"), 3960, 4, QStringLiteral("Робот")),
-        button(QStringLiteral("B_play"), 3000, 3, QStringLiteral("Играть")),
-        button(QStringLiteral("B_Go"), 2040, 2, QStringLiteral("Ходить")),
-        button(QStringLiteral("Command1"), 7200, 6, QStringLiteral("Выход")),
-        button(QStringLiteral("B_Sleep"), 1080, 1, QStringLiteral("Спать")),
-        button(QStringLiteral("B_death"), 120, 0, QStringLiteral("Умереть")),
-        label(QStringLiteral("Label2"), 960, 11, QStringLiteral("Бодрость")),
-        label(QStringLiteral("Label1"), 2040, 10, QStringLiteral("Сытость")),
+        slider(QStringLiteral("Slider2"), 2280, 615, 9, QCoreApplication::translate("Form1", "sitost")),
+        slider(QStringLiteral("Slider1"), 1200, 630, 8, QCoreApplication::translate("Form1", "bodrost")),
+        button(QStringLiteral("B_med"), 5880, 7, QCoreApplication::translate("Form1", "Лечить")),
+        button(QStringLiteral("B_food"), 4920, 5, QCoreApplication::translate("Form1", "Кормить")),
+        button(QStringLiteral("B_robot"), 3960, 4, QCoreApplication::translate("Form1", "Робот")),
+        button(QStringLiteral("B_play"), 3000, 3, QCoreApplication::translate("Form1", "Играть")),
+        button(QStringLiteral("B_Go"), 2040, 2, QCoreApplication::translate("Form1", "Ходить")),
+        button(QStringLiteral("Command1"), 7200, 6, QCoreApplication::translate("Form1", "Выход")),
+        button(QStringLiteral("B_Sleep"), 1080, 1, QCoreApplication::translate("Form1", "Спать")),
+        button(QStringLiteral("B_death"), 120, 0, QCoreApplication::translate("Form1", "Умереть")),
+        label(QStringLiteral("Label2"), 960, 11, QCoreApplication::translate("Form1", "Бодрость")),
+        label(QStringLiteral("Label1"), 2040, 10, QCoreApplication::translate("Form1", "Сытость")),
         image(QStringLiteral("I6"), 1000, -1200, 480, 480, false, builtIn(QStringLiteral("target.xpm"))),
         image(QStringLiteral("Image5"), 6840, 3240, 480, 480, false, builtIn(QStringLiteral("life_step.xpm"))),
         image(QStringLiteral("Image4"), 6240, 3240, 480, 480, false, builtIn(QStringLiteral("life_standing.xpm"))),
@@ -78,16 +80,16 @@ Scene mainWindowScene()
         image(QStringLiteral("Image1"), 3840, 5160, 480, 480, false, builtIn(QStringLiteral("egg.xpm"))),
     }, designPlace);
     scene.spokenImages = {
-        {QStringLiteral("Image1"), QStringLiteral("Питомец"), true},
-        {QStringLiteral("Image4"), QStringLiteral("Запасная жизнь 1"), true},
-        {QStringLiteral("Image5"), QStringLiteral("Запасная жизнь 2"), true},
-        {QStringLiteral("Image6"), QStringLiteral("Запасная жизнь 3"), true},
-        {QStringLiteral("Im_sun"), QStringLiteral("Солнце")},
-        {QStringLiteral("Im_robot"), QStringLiteral("Робот")},
-        {QStringLiteral("Im_food"), QStringLiteral("Еда")},
-        {QStringLiteral("I4"), QStringLiteral("Часы")},
-        {QStringLiteral("I5"), QStringLiteral("Замок")},
-        {QStringLiteral("I6"), QStringLiteral("Мишень")},
+        {QStringLiteral("Image1"), QCoreApplication::translate("Form1", "Питомец"), true},
+        {QStringLiteral("Image4"), QCoreApplication::translate("Form1", "Запасная жизнь 1"), true},
+        {QStringLiteral("Image5"), QCoreApplication::translate("Form1", "Запасная жизнь 2"), true},
+        {QStringLiteral("Image6"), QCoreApplication::translate("Form1", "Запасная жизнь 3"), true},
+        {QStringLiteral("Im_sun"), QCoreApplication::translate("Form1", "Солнце")},
+        {QStringLiteral("Im_robot"), QCoreApplication::translate("Form1", "Робот")},
+        {QStringLiteral("Im_food"), QCoreApplication::translate("Form1", "Еда")},
+        {QStringLiteral("I4"), QCoreApplication::translate("Form1", "Часы")},
+        {QStringLiteral("I5"), QCoreApplication::translate("Form1", "Замок")},
+        {QStringLiteral("I6"), QCoreApplication::translate("Form1", "Мишень")},
     };
     return scene;
 }

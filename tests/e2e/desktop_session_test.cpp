@@ -149,6 +149,34 @@ TEST_F(DesktopSession, AScreenReaderFindsThePetTheLivesAndTheGaugesAndSpendsALif
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }
 
+TEST_F(DesktopSession, OnAnEnglishDesktopTheScreenReaderHearsTheGameInEnglish)
+{
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    QProcessEnvironment env = x.environment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    start(env);
+    const AtSpiSession::Node app = application();
+    const QString tree = atSpi.outline(app).join(u'\n');
+    const struct { const char* role; const char* name; } expected[] = {
+        {"push button", "Pet"}, {"push button", "Spare life 1"}, {"graphic", "Sun"}, {"push button", "Die"},
+        {"push button", "Feed"}, {"slider", "Vigour"}, {"slider", "Satiety"},
+    };
+    for (const auto& node : expected) {
+        EXPECT_TRUE(atSpi.find(app, QString::fromUtf8(node.role), QString::fromUtf8(node.name)))
+            << node.role << " " << node.name << " missing from\n" << qPrintable(tree);
+    }
+    EXPECT_FALSE(tree.contains(QStringLiteral("Выход"))) << qPrintable(tree);
+    const auto exit = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Exit"));
+    ASSERT_TRUE(exit) << qPrintable(tree);
+    ASSERT_TRUE(atSpi.act(*exit, QStringLiteral("Press")));
+    ASSERT_TRUE(game.waitForFinished(5000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
 TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
 {
     WestonSession weston;

@@ -123,7 +123,10 @@ TEST_F(DebianPackage, HoldsExactlyTheFilesOfDebiansGamesLayout)
     const QFileInfo program(inRoot(QStringLiteral("/usr/games/pilemo")));
     EXPECT_FALSE(program.isSymLink());
     EXPECT_TRUE(program.isFile() && program.isExecutable());
-    EXPECT_TRUE(readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id))).contains(QStringLiteral("\nExec=pilemo\n")));
+    const QString entry = readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id)));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=pilemo\n")));
+    for (const char* russian : {"\nName[ru]=", "\nComment[ru]="})
+        EXPECT_TRUE(entry.contains(QString::fromLatin1(russian))) << russian;
 }
 
 TEST_F(DebianPackage, TheIconAtEverySizeIsTheWindowIconScaledUpNearestNeighbour)
@@ -145,7 +148,8 @@ TEST_F(DebianPackage, DeclaresItsDependenciesAndIsStripped)
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*qt6-qpa-plugins"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-dejavu-core"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*libqt6widgets6"))));
-    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland, fonts-liberation2\n"))) << qPrintable(control);
+    EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-liberation2"))));
+    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland\n"))) << qPrintable(control);
     EXPECT_TRUE(control.contains(QStringLiteral("\nSection: games\n")));
 }
 
@@ -257,6 +261,10 @@ TEST_F(DebianPackage, AppStreamComposeListsTheGameWithItsIcon)
     EXPECT_TRUE(catalog.contains(QStringLiteral("<icon type=\"cached\" width=\"64\" height=\"64\">%1.png</icon>").arg(Id)))
         << qPrintable(catalog);
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("usr/share/swcatalog/icons/pilemo/64x64/%1.png").arg(Id))));
+    // A Russian desktop's software centre shows the game in Russian.
+    EXPECT_TRUE(catalog.contains(QStringLiteral("<summary xml:lang=\"ru\">Маленький виртуальный питомец"))) << qPrintable(catalog);
+    EXPECT_TRUE(catalog.contains(QRegularExpression(QStringLiteral("<description xml:lang=\"ru\">\\s*<p>Жёлтый зверёк"))))
+        << qPrintable(catalog);
 }
 
 class UnpackedGame : public DebianPackage {

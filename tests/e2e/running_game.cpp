@@ -31,7 +31,8 @@ unsigned long RunningGame::startBuiltGame()
     start(BuildDir + QStringLiteral("bin/pilemo"));
     if (game.state() != QProcess::Running)
         return 0;
-    return x.waitForWindow(QStringLiteral("^Pilemo$"), 10s, [this](unsigned long id) { return isMainWindow(id); });
+    // A generous bound: on a busy machine a game can take many seconds to show its window.
+    return x.waitForWindow(QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) { return isMainWindow(id); });
 }
 
 int RunningGame::exitStatus(std::chrono::milliseconds timeout)

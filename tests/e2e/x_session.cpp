@@ -115,24 +115,27 @@ bool XSession::isDialog(unsigned long window) const
                           || properties->contains(QStringLiteral("WM_TRANSIENT_FOR(WINDOW)")));
 }
 
-std::optional<QSize> XSession::windowSize(unsigned long window) const
+std::optional<QRect> XSession::windowGeometry(unsigned long window) const
 {
-    static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
-    const auto geometry = query(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
-    const QRegularExpressionMatch match = size.match(geometry.value_or(QString()));
+    static const QRegularExpression geometry(QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const auto answer = query(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
+    const QRegularExpressionMatch match = geometry.match(answer.value_or(QString()));
     if (!match.hasMatch())
         return std::nullopt;
-    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(), match.captured(4).toInt());
+}
+
+std::optional<QSize> XSession::windowSize(unsigned long window) const
+{
+    const auto geometry = windowGeometry(window);
+    return geometry ? std::optional(geometry->size()) : std::nullopt;
 }
 
 std::optional<QPoint> XSession::windowPosition(unsigned long window) const
 {
-    static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
-    const auto geometry = query(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window)});
-    const QRegularExpressionMatch match = position.match(geometry.value_or(QString()));
-    if (!match.hasMatch())
-        return std::nullopt;
-    return QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+    const auto geometry = windowGeometry(window);
+    return geometry ? std::optional(geometry->topLeft()) : std::nullopt;
 }
 
 void XSession::moveWindow(unsigned long window, QPoint to) const

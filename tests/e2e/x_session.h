@@ -15,6 +15,7 @@ public:
     XSession();
     ~XSession();
     bool ready() const { return !display_.isEmpty(); }
+    qint64 serverPid() const { return server_.processId(); }
     QProcessEnvironment environment() const;
 
     // Runs a tool on this display and returns what it printed, trimmed.
@@ -46,6 +47,7 @@ public:
     void answerDialogs(const QString& pattern) const;
 
 private:
+    std::optional<QRect> windowGeometry(unsigned long window) const;
     void releaseKey(const QString& keysym) const;
 
     QProcess server_;

@@ -3,10 +3,9 @@
 
 #include "core/asset_dir.h"
 #include "core/picture_store.h"
+#include "crafted_pictures.h"
 #include "picture_folder.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,37 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QImage filled(QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-// A 32x32 24-bit bitmap, 3126 bytes: 54 of headers, then 32 rows of 96 bytes.
-QByteArray bitmap()
-{
-    return encoded(filled(QSize(32, 32), qRgb(0, 128, 128)), "BMP");
-}
-
-// The bitmap with its header's width and height replaced.
-QByteArray bitmapClaiming(qint32 width, qint32 height)
-{
-    QByteArray bytes = bitmap();
-    qToLittleEndian(width, bytes.data() + 18);
-    qToLittleEndian(height, bytes.data() + 22);
-    return bytes;
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -67,19 +35,71 @@ struct Breakage {
     const char* reason;
 };
 
+QByteArray pngFile(int side) { return encodedPicture(filledImage(QSize(side, side), qRgb(255, 200, 0)), "PNG"); }
 void remove(const QString& path) { QFile::remove(path); }
 void empty(const QString& path) { writeBytes(path, {}); }
-void truncatedBitmap(const QString& path) { writeBytes(path, bitmap().left(1563)); }
-void bitmapOneByteShort(const QString& path) { writeBytes(path, bitmap().chopped(1)); }
-void headersOnly(const QString& path) { writeBytes(path, bitmap().left(54)); }
+void truncatedBitmap(const QString& path) { writeBytes(path, bitmapFile().left(1563)); }
+void bitmapOneByteShort(const QString& path) { writeBytes(path, bitmapFile().chopped(1)); }
+void headersOnly(const QString& path) { writeBytes(path, bitmapFile().left(54)); }
 void garbage(const QString& path) { writeBytes(path, "this is not a picture at all, only words"); }
-void pngAsBitmap(const QString& path) { writeBytes(path, encoded(filled(QSize(32, 32), qRgb(0, 128, 128)), "PNG")); }
-void iconAsBitmap(const QString& path) { writeBytes(path, encoded(filled(QSize(32, 32), qRgb(0, 128, 128)), "ICO")); }
-void pngAsIcon(const QString& path) { writeBytes(path, encoded(filled(QSize(32, 32), qRgb(0, 128, 128)), "PNG")); }
-void bitmapAsIcon(const QString& path) { writeBytes(path, bitmap()); }
-void truncatedIcon(const QString& path) { writeBytes(path, encoded(filled(QSize(32, 32), qRgb(9, 9, 9)), "ICO").chopped(200)); }
+void pngAsBitmap(const QString& path) { writeBytes(path, encodedPicture(filledImage(QSize(32, 32), qRgb(0, 128, 128)), "PNG")); }
+void iconAsBitmap(const QString& path) { writeBytes(path, encodedPicture(filledImage(QSize(32, 32), qRgb(0, 128, 128)), "ICO")); }
+void pngAsIcon(const QString& path) { writeBytes(path, encodedPicture(filledImage(QSize(32, 32), qRgb(0, 128, 128)), "PNG")); }
+void bitmapAsIcon(const QString& path) { writeBytes(path, bitmapFile()); }
+void truncatedIcon(const QString& path) { writeBytes(path, encodedPicture(filledImage(QSize(32, 32), qRgb(9, 9, 9)), "ICO").chopped(200)); }
 void hugeHeader(const QString& path) { writeBytes(path, bitmapClaiming(100000, 100000)); }
 void zeroHeader(const QString& path) { writeBytes(path, bitmapClaiming(0, 0)); }
+void overflowingHeader(const QString& path) { writeBytes(path, overflowingBitmapHeader()); }
+void oneColumnTooWide(const QString& path) { writeBytes(path, bitmapClaiming(4097, 32)); }
+void oneRowTooTall(const QString& path) { writeBytes(path, bitmapClaiming(32, -4097)); }
+void onePixelTooMany(const QString& path) { writeBytes(path, bitmapClaiming(4096, 257)); }
+// What the fuzzer crashed on, byte for byte. Grown from a built picture, it made the
+// bytes-of-pixels product overflow under the undefined-behaviour sanitizer.
+void fuzzedOverflow(const QString& path)
+{
+    writeBytes(path, QByteArray::fromHex(
+        "424d360c00000000000036000000280000002800000ae000006100001a070000000000000f0000001a1b2a424d360c00"
+        "0000000000360000002800000020000000200000000100180000000000000c0000610f0000610f0000001a0700000000"
+        "00000000808000808000808000008080008080000040e0e044e0e040120080808000808000"));
+}
+// Runs that move by nothing, which Qt would read a byte at a time: 16 MB, and just over the limit.
+void rleRunsGoingNowhere(const QString& path) { writeBytes(path, rleBitmap(QSize(32, 32), 16 * 1024 * 1024 - 2000)); }
+void rleRunsJustTooMany(const QString& path) { writeBytes(path, rleBitmap(QSize(32, 32), 64 * 1024 + 8)); }
+void iconPngStuffedWithAChunk(const QString& path)
+{
+    writeBytes(path, iconOfPngs({{32, pngWithPrivateChunk(pngFile(32), 1024 * 1024)}}));
+}
+void iconOfOneHugePng(const QString& path) { writeBytes(path, iconPointingAtOneHugePng(1)); }
+void iconOfTenHugePngs(const QString& path) { writeBytes(path, iconPointingAtOneHugePng(10)); }
+void iconOfAHundredHugePngs(const QString& path) { writeBytes(path, iconPointingAtOneHugePng(100)); }
+void iconOf65Images(const QString& path) { writeBytes(path, iconFile(QList<IconImage>(65, {16, qRgb(9, 9, 9), qRgb(9, 9, 9)}))); }
+void iconPngSmallerThanListed(const QString& path) { writeBytes(path, iconOfPngs({{32, pngFile(16)}})); }
+void iconPngAbove256(const QString& path) { writeBytes(path, iconOfPngs({{0, pngFile(257)}})); }
+void iconImageOfNeitherKind(const QString& path) { writeBytes(path, iconOfPngs({{32, "neither a PNG nor a bitmap, only words"}})); }
+// The bytes of the directory's size fields for image 1 or 2.
+constexpr qsizetype listedSideAt(int image) { return 6 + (image - 1) * 16; }
+void iconBitmapLargerThanListed(const QString& path)
+{
+    QByteArray bytes = iconFile({{32, qRgb(9, 9, 9), qRgb(9, 9, 9)}});
+    bytes[listedSideAt(1)] = 16;
+    bytes[listedSideAt(1) + 1] = 16;
+    writeBytes(path, bytes);
+}
+// The 32x32 image is sound and would be the one shown; the 16x16 one after it lies.
+void iconWhoseLaterImageLies(const QString& path)
+{
+    QByteArray bytes = iconFile({{32, qRgb(9, 9, 9), qRgb(9, 9, 9)}, {16, qRgb(9, 9, 9), qRgb(9, 9, 9)}});
+    bytes[listedSideAt(2)] = 48;
+    writeBytes(path, bytes);
+}
+// The image's mask is cut off, and the directory gives the shorter length.
+void iconBitmapWithoutItsMask(const QString& path)
+{
+    constexpr int MaskBytes = 32 * 4;
+    QByteArray bytes = iconFile({{32, qRgb(9, 9, 9), qRgb(9, 9, 9)}}).chopped(MaskBytes);
+    qToLittleEndian(qFromLittleEndian<quint32>(bytes.constData() + 14) - MaskBytes, bytes.data() + 14);
+    writeBytes(path, bytes);
+}
 void directory(const QString& path) { QFile::remove(path); ASSERT_TRUE(QDir().mkdir(path)); }
 void danglingLink(const QString& path) { QFile::remove(path); ASSERT_TRUE(QFile::link(path + QStringLiteral(".gone"), path)); }
 void linkLoop(const QString& path)
@@ -93,7 +113,7 @@ void device(const QString& path) { QFile::remove(path); ASSERT_TRUE(QFile::link(
 // A sparse file a byte over the limit, starting like a real bitmap.
 void tooLarge(const QString& path)
 {
-    writeBytes(path, bitmap());
+    writeBytes(path, bitmapFile());
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), PictureStore::MaxFileBytes + 1), 0);
 }
 
@@ -109,8 +129,26 @@ const Breakage Breakages[] = {
     {"PngNamedIco", "sun.ico", pngAsIcon, "not an ICO picture"},
     {"BitmapNamedIco", "sun.ico", bitmapAsIcon, "not an ICO picture"},
     {"TruncatedIcon", "sun.ico", truncatedIcon, "truncated"},
-    {"HugeHeader", "L1.bmp", hugeHeader, "truncated"},
+    {"HugeHeader", "L1.bmp", hugeHeader, "100000x100000 pixels, more than 4096 on a side"},
     {"ZeroHeader", "L1.bmp", zeroHeader, "no pixels"},
+    {"OverflowingHeader", "L1.bmp", overflowingHeader, "2147483647x2147483647 pixels, more than 4096 on a side"},
+    {"FuzzedOverflow", "L1.bmp", fuzzedOverflow, "167772200x1627390176 pixels, more than 4096 on a side"},
+    {"OneColumnTooWide", "L1.bmp", oneColumnTooWide, "4097x32 pixels, more than 4096 on a side"},
+    {"OneRowTooTall", "L1.bmp", oneRowTooTall, "32x4097 pixels, more than 4096 on a side"},
+    {"OneRowOfPixelsTooMany", "L1.bmp", onePixelTooMany, "4096x257 pixels, more than 1048576 in all"},
+    {"RleRunsGoingNowhere", "L1.bmp", rleRunsGoingNowhere, "compressed pixels take 16775"},
+    {"RleRunsJustTooMany", "L1.bmp", rleRunsJustTooMany, "compressed pixels take 65542 bytes, more than 65536"},
+    {"IconPngStuffedWithAChunk", "sun.ico", iconPngStuffedWithAChunk, "image 1 of the icon takes 1048"},
+    {"IconOfOneHugePng", "sun.ico", iconOfOneHugePng, "image 1 of the icon is 4096x4096, more than 256 on a side"},
+    {"IconOfTenHugePngs", "sun.ico", iconOfTenHugePngs, "image 1 of the icon is 4096x4096, more than 256 on a side"},
+    {"IconOfAHundredHugePngs", "sun.ico", iconOfAHundredHugePngs, "the icon lists 100 images, more than 64"},
+    {"IconOf65Images", "moon02.ico", iconOf65Images, "the icon lists 65 images, more than 64"},
+    {"IconPngSmallerThanListed", "sun.ico", iconPngSmallerThanListed, "image 1 of the icon is 16x16, but the icon lists it as 32x32"},
+    {"IconPngAbove256", "sun.ico", iconPngAbove256, "image 1 of the icon is 257x257, more than 256 on a side"},
+    {"IconImageOfNeitherKind", "sun.ico", iconImageOfNeitherKind, "image 1 of the icon is neither a PNG nor a bitmap"},
+    {"IconBitmapLargerThanListed", "sun.ico", iconBitmapLargerThanListed, "image 1 of the icon is 32x32, but the icon lists it as 16x16"},
+    {"IconWhoseLaterImageLies", "sun.ico", iconWhoseLaterImageLies, "image 2 of the icon is 16x16, but the icon lists it as 48x16"},
+    {"IconBitmapWithoutItsMask", "sun.ico", iconBitmapWithoutItsMask, "truncated"},
     {"Directory", "L1.bmp", directory, "not a regular file"},
     {"DanglingLink", "L1.bmp", danglingLink, "No such file"},
     {"LinkLoop", "L1.bmp", linkLoop, "symbolic links"},
@@ -175,41 +213,6 @@ TEST(BrokenPicture, AFileOthersCannotReadIsAnError)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was read; 3: another reason";
 }
 
-// One image of an icon file: its left half in one colour, its right half in another.
-struct IconImage {
-    int side;
-    QRgb left;
-    QRgb right;
-};
-
-QByteArray icon(const QList<IconImage>& images)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const auto imageBytes = [](int side) { return 40 + side * side * 4 + side * 4; };
-    out << quint16(0) << quint16(1) << quint16(images.size());
-    quint32 offset = 6 + 16 * images.size();
-    for (auto [side, left, right] : images) {
-        out << quint8(side) << quint8(side) << quint8(0) << quint8(0) << quint16(1) << quint16(32)
-            << quint32(imageBytes(side)) << offset;
-        offset += imageBytes(side);
-    }
-    for (auto [side, left, right] : images) {
-        out << quint32(40) << qint32(side) << qint32(2 * side) << quint16(1) << quint16(32) << quint32(0)
-            << quint32(side * side * 4) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                const QRgb colour = x < side / 2 ? left : right;
-                out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(255);
-            }
-        }
-        for (int i = 0; i < side * 4; ++i)
-            out << quint8(0); // the AND mask: every pixel shown
-    }
-    return bytes;
-}
-
 struct IconCase {
     const char* name;
     QList<int> sides;
@@ -228,7 +231,7 @@ TEST_P(IconWithout32, ShowsItsLargestImageScaledTo32By32WithoutBlending)
     QList<IconImage> images;
     for (int side : GetParam().sides)
         images << IconImage{side, side == GetParam().sides.last() ? red : blue, side == GetParam().sides.last() ? blue : red};
-    writeBytes(path, icon(images));
+    writeBytes(path, iconFile(images));
     const QImage image = PictureStore().load(path).image;
     ASSERT_EQ(image.size(), QSize(32, 32));
     for (int y : {0, 31}) {
@@ -245,14 +248,62 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconWithout32, ::testing::Values(
     IconCase{"SmallerOnesFirst", {16, 24, 48}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IconChoice, The32By32ImageWinsOverALargerOne)
+// Also among as many images as an icon may list.
+TEST(IconChoice, The32By32ImageWinsOverLargerOnes)
 {
     PictureFolder folder;
     const QString path = folder.path(QStringLiteral("sun.ico"));
-    writeBytes(path, icon({{64, qRgb(255, 0, 0), qRgb(255, 0, 0)}, {32, qRgb(0, 255, 0), qRgb(0, 255, 0)}}));
+    const IconImage red64{64, qRgb(255, 0, 0), qRgb(255, 0, 0)};
+    const IconImage green32{32, qRgb(0, 255, 0), qRgb(0, 255, 0)};
+    QList<IconImage> sixtyFour(63, {48, qRgb(255, 0, 0), qRgb(255, 0, 0)});
+    sixtyFour << green32;
+    for (const QList<IconImage>& images : {QList<IconImage>{red64, green32}, sixtyFour}) {
+        writeBytes(path, iconFile(images));
+        const QImage image = PictureStore().load(path).image;
+        ASSERT_EQ(image.size(), QSize(32, 32));
+        EXPECT_EQ(image.pixel(20, 20) & 0xffffff, qRgb(0, 255, 0) & 0xffffff) << images.size() << " images";
+    }
+}
+
+// The limits refuse only what lies past them.
+TEST(PictureLimits, BitmapsOf4096PixelsASideOrAMillionInAllLoad)
+{
+    PictureFolder folder;
+    const QString path = folder.path(QStringLiteral("L1.bmp"));
+    for (QSize size : {QSize(4096, 256), QSize(256, 4096), QSize(1024, 1024)}) {
+        writeBytes(path, monochromeBitmap(size));
+        EXPECT_EQ(PictureStore().load(path).image.size(), size);
+    }
+}
+
+TEST(PictureLimits, RunLengthEncodedPixelsOf64KilobytesLoad)
+{
+    PictureFolder folder;
+    const QString path = folder.path(QStringLiteral("L1.bmp"));
+    const QByteArray bytes = rleBitmap(QSize(300, 2), 64 * 1024);
+    ASSERT_GE(bytes.size() - (14 + 40 + 1024), 64 * 1024 - 3);
+    ASSERT_LE(bytes.size() - (14 + 40 + 1024), 64 * 1024);
+    writeBytes(path, bytes);
+    const QImage image = PictureStore().load(path).image;
+    ASSERT_EQ(image.size(), QSize(300, 2));
+    EXPECT_NE(image.pixel(299, 0), image.pixel(299, 1)) << "each row has its own colour";
+}
+
+TEST(PictureLimits, AnIconsPngOf256By256IsItsLargestImage)
+{
+    PictureFolder folder;
+    const QString path = folder.path(QStringLiteral("sun.ico"));
+    QImage large = filledImage(QSize(256, 256), qRgb(255, 0, 0));
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 128; x < 256; ++x)
+            large.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    writeBytes(path, iconOfPngs({{16, encodedPicture(filledImage(QSize(16, 16), qRgb(0, 255, 0)), "PNG")},
+                                 {0, encodedPicture(large, "PNG")}}));
     const QImage image = PictureStore().load(path).image;
     ASSERT_EQ(image.size(), QSize(32, 32));
-    EXPECT_EQ(image.pixel(20, 20) & 0xffffff, qRgb(0, 255, 0) & 0xffffff);
+    EXPECT_EQ(image.pixel(15, 31) & 0xffffff, qRgb(255, 0, 0) & 0xffffff);
+    EXPECT_EQ(image.pixel(16, 0) & 0xffffff, qRgb(0, 0, 255) & 0xffffff);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "core/asset_dir.h"
 #include "core/picture_store.h"
+#include "crafted_pictures.h"
 #include "picture_folder.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QFile>
 
 #include <fcntl.h>
@@ -17,26 +16,7 @@ namespace {
 // An icon file holding a 16x16 image first and a 32x32 one second, each one colour.
 QByteArray twoImageIcon(QRgb small, QRgb large)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const auto imageBytes = [](int side) { return 40 + side * side * 4 + side * 4; };
-    out << quint16(0) << quint16(1) << quint16(2);
-    quint32 offset = 6 + 2 * 16;
-    for (int side : {16, 32}) {
-        out << quint8(side) << quint8(side) << quint8(0) << quint8(0) << quint16(1) << quint16(32)
-            << quint32(imageBytes(side)) << offset;
-        offset += imageBytes(side);
-    }
-    for (auto [side, colour] : {std::pair{16, small}, std::pair{32, large}}) {
-        out << quint32(40) << qint32(side) << qint32(2 * side) << quint16(1) << quint16(32) << quint32(0)
-            << quint32(side * side * 4) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
-        for (int i = 0; i < side * side; ++i)
-            out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(255);
-        for (int i = 0; i < side * 4; ++i)
-            out << quint8(0); // the AND mask: every pixel shown
-    }
-    return bytes;
+    return iconFile({{16, small, small}, {32, large, large}});
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -1,5 +1,6 @@
 #include "core/picture_files.h"
 #include "core/start_up_check.h"
+#include "crafted_pictures.h"
 #include "picture_folder.h"
 
 #include <QDir>
@@ -69,6 +70,27 @@ TEST(StartUpCheck, EveryBrokenPictureIsNamedOnOneLineBeforeFormLoad)
     EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("_FR2.bmp")) + QStringLiteral(": "))) << qPrintable(problem);
     EXPECT_EQ(problem.count(QStringLiteral("; ")), 1) << qPrintable(problem);
     EXPECT_FALSE(problem.contains(u'\n'));
+    EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
+}
+
+// Icons whose entries all point at one 4096x4096 PNG: each is refused from its directory.
+TEST(StartUpCheck, IconsPointingAtAHugePictureStopStartUp)
+{
+    PictureFolder pictures;
+    for (auto [file, entries] : {std::pair{"sun.ico", 10}, std::pair{"moon02.ico", 100}}) {
+        QFile icon(pictures.path(QString::fromLatin1(file)));
+        ASSERT_TRUE(icon.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(icon.write(iconPointingAtOneHugePng(entries)), 0);
+    }
+    FakePlatform platform(pictures.programFolder());
+    Game game(platform);
+    const QString problem = startUpProblem(game, platform);
+    EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("sun.ico"))
+                                 + QStringLiteral(": image 1 of the icon is 4096x4096, more than 256 on a side")))
+        << qPrintable(problem);
+    EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("moon02.ico"))
+                                 + QStringLiteral(": the icon lists 100 images, more than 64")))
+        << qPrintable(problem);
     EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
 }
 

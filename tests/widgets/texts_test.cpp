@@ -1,0 +1,270 @@
+#include "picture_folder.h"
+#include "qt/caption_fit.h"
+#include "qt/food_menu_window.h"
+#include "qt/main_window.h"
+#include "qt/qt_driver.h"
+#include "qt/translation.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QString textOf(const QWidget* w)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(w))
+        return button->text();
+    return qobject_cast<const QLabel*>(w)->text();
+}
+
+// Both windows of a started game, built while the translation for the locale is installed,
+// the food menu opened with the feed button.
+class Windows {
+public:
+    explicit Windows(const QLocale& locale)
+        : translation_(installTranslation(locale)), platform_(pictures_.programFolder()), game_(platform_),
+          driver_(game_.scheduler)
+    {
+        game_.form1.Form_Load();
+        main_ = std::make_unique<MainWindow>(game_, driver_);
+        main_->show();
+        QTest::mouseClick(main_->findChild<QPushButton*>(QStringLiteral("B_food")), Qt::LeftButton);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<FoodMenuWindow*>(top))
+                menu_ = found;
+        }
+        EXPECT_NE(menu_, nullptr) << "the feed button opened no menu";
+    }
+
+    // Every caption a player reads, by the element's name (the menu's heading as Form2.Label1).
+    std::map<QString, QWidget*> captions() const
+    {
+        std::map<QString, QWidget*> all;
+        for (QWidget* w : main_->findChildren<QWidget*>()) {
+            if (qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w))
+                all[w->objectName()] = w;
+        }
+        if (menu_)
+            all[QStringLiteral("Form2.Label1")] = menu_->findChild<QLabel*>(QStringLiteral("Label1"));
+        return all;
+    }
+    // Every text a player reads or hears: the captions, the gauges' hints ("Slider1 hint")
+    // and the pictures' spoken names ("Image1 spoken", the menu's "Form2.Image1 spoken").
+    std::map<QString, QString> texts() const
+    {
+        std::map<QString, QString> all;
+        for (const auto& [name, w] : captions())
+            all[name] = textOf(w);
+        for (QSlider* gauge : main_->findChildren<QSlider*>())
+            all[gauge->objectName() + QStringLiteral(" hint")] = gauge->toolTip();
+        for (const SpokenImage& image : game_.scene.spokenImages)
+            all[image.element + QStringLiteral(" spoken")] = image.name;
+        for (const SpokenImage& image : game_.menuScene.spokenImages)
+            all[QStringLiteral("Form2.") + image.element + QStringLiteral(" spoken")] = image.name;
+        return all;
+    }
+
+private:
+    std::unique_ptr<QTranslator> translation_;
+    PictureFolder pictures_;
+    FakePlatform platform_;
+    Game game_;
+    QtDriver driver_;
+    std::unique_ptr<MainWindow> main_;
+    FoodMenuWindow* menu_ = nullptr;
+};
+
+// Every text of both windows, where it stands, in Russian and in English.
+const struct { const char* where; const char* russian; const char* english; } Texts[] = {
+    {"B_death", "Умереть", "Die"},
+    {"B_Sleep", "Спать", "Sleep"},
+    {"B_Go", "Ходить", "Walk"},
+    {"B_play", "Играть", "Play"},
+    {"B_robot", "Робот", "Robot"},
+    {"B_food", "Кормить", "Feed"},
+    {"Command1", "Выход", "Exit"},
+    {"B_med", "Лечить", "Heal"},
+    {"Label2", "Бодрость", "Vigour"},
+    {"Label1", "Сытость", "Satiety"},
+    {"Slider1 hint", "bodrost", "vigour"},
+    {"Slider2 hint", "sitost", "satiety"},
+    {"Image1 spoken", "Питомец", "Pet"},
+    {"Image4 spoken", "Запасная жизнь 1", "Spare life 1"},
+    {"Image5 spoken", "Запасная жизнь 2", "Spare life 2"},
+    {"Image6 spoken", "Запасная жизнь 3", "Spare life 3"},
+    {"Im_sun spoken", "Солнце", "Sun"},
+    {"Im_robot spoken", "Робот", "Robot"},
+    {"Im_food spoken", "Еда", "Food"},
+    {"I4 spoken", "Часы", "Clock"},
+    {"I5 spoken", "Замок", "Padlock"},
+    {"I6 spoken", "Мишень", "Target"},
+    {"Form2.Label1", "Меню", "Menu"},
+    {"Form2.Image1 spoken", "Каша", "Porridge"},
+    {"Form2.Image2 spoken", "Мороженое", "Ice cream"},
+    {"Form2.Image3 spoken", "Напиток", "Drink"},
+};
+
+TEST(Texts, AnEnglishDesktopPlaysInEnglishAndEveryOtherDesktopInTheRussianSourceTexts)
+{
+    const struct { const char* locale; bool english; } cases[] = {
+        {"en_US", true}, {"en_GB", true}, {"ru_RU", false}, {"C", false}, {"POSIX", false}, {"de_DE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        std::map<QString, QString> expected;
+        for (const auto& text : Texts)
+            expected[QString::fromLatin1(text.where)] = QString::fromUtf8(c.english ? text.english : text.russian);
+        EXPECT_EQ(Windows(QLocale(QString::fromLatin1(c.locale))).texts(), expected);
+    }
+}
+
+// Where the widget's style draws the caption, found as the style itself finds it.
+QRect drawnBox(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->contentsRect();
+    QStyleOptionButton option;
+    option.initFrom(w);
+    option.text = textOf(w);
+    return w->style()->subElementRect(QStyle::SE_PushButtonContents, &option, w);
+}
+
+Qt::Alignment alignmentOf(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return label ? label->alignment() : Qt::AlignCenter;
+}
+
+// Whether the text, drawn in the box as a style draws a caption, shows whole: drawn clipped
+// to the box it must leave the same ink as drawn free of it.
+bool drawnWhole(const QFont& font, const QString& text, const QRect& box, Qt::Alignment alignment)
+{
+    const QRect canvas = box.adjusted(-box.width(), -box.height(), box.width(), box.height());
+    const auto draw = [&](int clipping) {
+        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(-canvas.topLeft());
+        painter.setFont(font);
+        painter.drawText(box, int(alignment) | clipping, text);
+        return image;
+    };
+    return draw(0) == draw(Qt::TextDontClip);
+}
+
+// Whether the whole text shows: its line no wider than the box, its ink all drawn.
+bool wholeTextShows(const QFont& font, const QString& text, const QRect& box, Qt::Alignment alignment)
+{
+    return QFontMetricsF(font).horizontalAdvance(text) <= box.width() && drawnWhole(font, text, box, alignment);
+}
+
+TEST(Texts, TheDieButtonAtAnElevenPointFontIsTheClippedCaptionTheseChecksCatch)
+{
+    const QFont eleven(QStringLiteral("DejaVu Sans"), 11);
+    QPushButton button(QStringLiteral("Умереть"));
+    button.setGeometry(8, 400, 57, 25);
+    EXPECT_FALSE(wholeTextShows(eleven, button.text(), drawnBox(&button), Qt::AlignCenter));
+    EXPECT_FALSE(drawnWhole(eleven, button.text(), drawnBox(&button), Qt::AlignCenter));
+}
+
+TEST(Texts, EveryCaptionShowsWholeInBothLanguagesAtEveryInterfaceFontSize)
+{
+    const QFont desktop = QApplication::font();
+    bool anyShrunk = false;
+    for (const char* locale : {"C", "en_US"}) {
+        for (const int points : {8, 9, 11, 14}) {
+            SCOPED_TRACE(std::string(locale) + " at " + std::to_string(points) + " pt");
+            const QFont interface(QStringLiteral("DejaVu Sans"), points);
+            QApplication::setFont(interface);
+            const Windows windows{QLocale(QString::fromLatin1(locale))};
+            for (const auto& [name, w] : windows.captions()) {
+                SCOPED_TRACE(name.toStdString());
+                const QString text = textOf(w);
+                const QFont designed = name.startsWith(u"Form2") ? QFont(QStringLiteral("Times New Roman"), 18, QFont::Bold) : interface;
+                const QFont shown = w->font();
+                EXPECT_TRUE(wholeTextShows(shown, text, drawnBox(w), alignmentOf(w))) << text.toStdString() << " at " << shown.pointSizeF() << " pt";
+                EXPECT_EQ(QFontInfo(shown).family(), QFontInfo(designed).family());
+                EXPECT_EQ(shown.bold(), designed.bold());
+                EXPECT_LE(shown.pointSizeF(), designed.pointSizeF());
+                if (shown.pointSizeF() < designed.pointSizeF()) {
+                    anyShrunk = true;
+                    QFont larger = shown;
+                    larger.setPointSizeF(shown.pointSizeF() + 0.5);
+                    EXPECT_FALSE(captionFits(larger, text, captionBox(*w))) << "shrunk further than needed";
+                }
+                if (points <= 9) {
+                    EXPECT_EQ(shown.pointSizeF(), designed.pointSizeF()) << "a caption that fits keeps its font";
+                }
+            }
+        }
+    }
+    QApplication::setFont(desktop);
+    EXPECT_TRUE(anyShrunk) << "at 14 pt some caption should have needed a smaller size";
+}
+
+TEST(Texts, AnInterfaceFontGivenInPixelsShrinksAWholePixelAtATime)
+{
+    const QFont desktop = QApplication::font();
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(19);
+    QApplication::setFont(pixels);
+    const Windows windows{QLocale::c()};
+    bool anyShrunk = false;
+    for (const auto& [name, w] : windows.captions()) {
+        if (name.startsWith(u"Form2"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QFont shown = w->font();
+        EXPECT_TRUE(wholeTextShows(shown, textOf(w), drawnBox(w), alignmentOf(w)));
+        EXPECT_LE(shown.pixelSize(), 19);
+        if (shown.pixelSize() < 19) {
+            anyShrunk = true;
+            QFont larger = shown;
+            larger.setPixelSize(shown.pixelSize() + 1);
+            EXPECT_FALSE(captionFits(larger, textOf(w), captionBox(*w))) << "shrunk further than needed";
+        }
+    }
+    QApplication::setFont(desktop);
+    EXPECT_TRUE(anyShrunk) << "at 19 pixels some caption should have needed a smaller size";
+}
+
+TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryCaptionOfTheMainWindow)
+{
+    const QFont desktop = QApplication::font();
+    const QFont nine(QStringLiteral("DejaVu Sans"), 9);
+    const QFont fourteen(QStringLiteral("DejaVu Sans"), 14);
+    QApplication::setFont(nine);
+    const Windows windows{QLocale::c()};
+    const auto mainCaptions = [&windows] {
+        auto all = windows.captions();
+        all.erase(QStringLiteral("Form2.Label1"));
+        return all;
+    };
+    QApplication::setFont(fourteen);
+    QCoreApplication::processEvents();
+    bool anyShrunk = false;
+    for (const auto& [name, w] : mainCaptions()) {
+        EXPECT_TRUE(wholeTextShows(w->font(), textOf(w), drawnBox(w), alignmentOf(w))) << name.toStdString();
+        anyShrunk = anyShrunk || w->font().pointSizeF() < 14;
+    }
+    EXPECT_TRUE(anyShrunk);
+    QApplication::setFont(nine);
+    QCoreApplication::processEvents();
+    for (const auto& [name, w] : mainCaptions())
+        EXPECT_EQ(w->font().pointSizeF(), 9) << name.toStdString() << " kept a size made for the larger font";
+    QApplication::setFont(desktop);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>Form1</name>
+    <message>
+        <source>sitost</source>
+        <translation>satiety</translation>
+    </message>
+    <message>
+        <source>bodrost</source>
+        <translation>vigour</translation>
+    </message>
+    <message>
+        <source>Лечить</source>
+        <translation>Heal</translation>
+    </message>
+    <message>
+        <source>Кормить</source>
+        <translation>Feed</translation>
+    </message>
+    <message>
+        <source>Робот</source>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <source>Играть</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Ходить</source>
+        <translation>Walk</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Спать</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>Умереть</source>
+        <translation>Die</translation>
+    </message>
+    <message>
+        <source>Бодрость</source>
+        <translation>Vigour</translation>
+    </message>
+    <message>
+        <source>Сытость</source>
+        <translation>Satiety</translation>
+    </message>
+    <message>
+        <source>Питомец</source>
+        <translation>Pet</translation>
+    </message>
+    <message>
+        <source>Запасная жизнь 1</source>
+        <translation>Spare life 1</translation>
+    </message>
+    <message>
+        <source>Запасная жизнь 2</source>
+        <translation>Spare life 2</translation>
+    </message>
+    <message>
+        <source>Запасная жизнь 3</source>
+        <translation>Spare life 3</translation>
+    </message>
+    <message>
+        <source>Солнце</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Еда</source>
+        <translation>Food</translation>
+    </message>
+    <message>
+        <source>Часы</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>Замок</source>
+        <translation>Padlock</translation>
+    </message>
+    <message>
+        <source>Мишень</source>
+        <translation>Target</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Меню</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Каша</source>
+        <translation>Porridge</translation>
+    </message>
+    <message>
+        <source>Мороженое</source>
+        <translation>Ice cream</translation>
+    </message>
+    <message>
+        <source>Напиток</source>
+        <translation>Drink</translation>
+    </message>
+</context>
+</TS>
