@@ -87,6 +87,58 @@
         <source>Мишень</source>
         <translation>Target</translation>
     </message>
+    <message>
+        <source>Вылупляется из яйца</source>
+        <translation>Hatching from the egg</translation>
+    </message>
+    <message>
+        <source>Гуляет</source>
+        <translation>Walking</translation>
+    </message>
+    <message>
+        <source>Спит</source>
+        <translation>Sleeping</translation>
+    </message>
+    <message>
+        <source>Ест кашу</source>
+        <translation>Eating porridge</translation>
+    </message>
+    <message>
+        <source>Ест мороженое</source>
+        <translation>Eating ice cream</translation>
+    </message>
+    <message>
+        <source>Пьёт напиток</source>
+        <translation>Drinking</translation>
+    </message>
+    <message>
+        <source>Ест</source>
+        <translation>Eating</translation>
+    </message>
+    <message>
+        <source>Голоден и просит есть</source>
+        <translation>Hungry, asking for food</translation>
+    </message>
+    <message>
+        <source>Принимает лекарство</source>
+        <translation>Taking medicine</translation>
+    </message>
+    <message>
+        <source>Играет с роботом</source>
+        <translation>Playing with the robot</translation>
+    </message>
+    <message>
+        <source>Уворачивается от падающих предметов</source>
+        <translation>Dodging the falling things</translation>
+    </message>
+    <message>
+        <source>Умер</source>
+        <translation>Dead</translation>
+    </message>
+    <message>
+        <source>Луна</source>
+        <translation>Moon</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -105,6 +157,14 @@
     <message>
         <source>Напиток</source>
         <translation>Drink</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>%1 %2 из %3</source>
+        <extracomment>a gauge as a screen reader says it: its heading, its value and its greatest value</extracomment>
+        <translation>%1 %2 of %3</translation>
     </message>
 </context>
 </TS>

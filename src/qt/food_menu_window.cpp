@@ -6,11 +6,18 @@
 #include "stage_view.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 const QColor MenuColour(0, 192, 192);
+
+// The foods in the order the keyboard visits them, left to right.
+const QString Foods[] = {QStringLiteral("Image1"), QStringLiteral("Image2"), QStringLiteral("Image3")};
 
 } // namespace
 
@@ -30,6 +37,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
     palette.setColor(QPalette::Window, MenuColour);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
+    stage_->setFocusPolicy(Qt::StrongFocus);
     connect(stage_, &StageView::imageClicked, this, &FoodMenuWindow::click);
 }
 
@@ -47,6 +55,49 @@ void FoodMenuWindow::click(const QString& name)
         driver_.dispatch([&menu] { menu.Image2_Click(); });
     else if (name == u"Image3")
         driver_.dispatch([&menu] { menu.Image3_Click(); });
+}
+
+void FoodMenuWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    stage_->setFocusFrame(Foods[0]);
+    stage_->setFocus();
+}
+
+bool FoodMenuWindow::focusNextPrevChild(bool next)
+{
+    moveFocus(next ? 1 : -1);
+    return true;
+}
+
+void FoodMenuWindow::moveFocus(int step)
+{
+    const auto count = int(std::size(Foods));
+    const auto at = int(std::find(std::begin(Foods), std::end(Foods), stage_->focusFrame()) - std::begin(Foods));
+    stage_->setFocusFrame(Foods[(at + step + count) % count]);
+}
+
+void FoodMenuWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveFocus(-1);
+        break;
+    case Qt::Key_Right:
+        moveFocus(1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            click(stage_->focusFrame());
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void FoodMenuWindow::closeEvent(QCloseEvent* event)

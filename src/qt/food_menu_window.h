@@ -9,7 +9,10 @@ class StageView;
 
 // The food menu: its own top-level window with the label and the three food pictures
 // of the menu's scene. A click on a picture, and the close box, go through the driver
-// to the menu's handlers; which of them happened is the game's to say.
+// to the menu's handlers; which of them happened is the game's to say. The keyboard
+// plays it too: each time the window shows, the focus is on the first food; Tab and
+// the Left and Right arrows move it among the foods, Space and Return choose the
+// focused one as a click does, and Escape closes the window as the close box does.
 class FoodMenuWindow : public QWidget {
     Q_OBJECT
 public:
@@ -18,9 +21,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void click(const QString& name);
+    void moveFocus(int step);
 
     Game& game_;
     QtDriver& driver_;

@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,7 +46,21 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
     createWidgets();
     qApp->installEventFilter(this);
+    createQuitKeys();
     sync();
+}
+
+void MainWindow::createQuitKeys()
+{
+    // The desktop's quit keys, and Ctrl+Q also where the desktop names none (a Windows-like key scheme).
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q); !keys.contains(ctrlQ))
+        keys << ctrlQ;
+    auto* quit = new QShortcut(this);
+    quit->setKeys(keys);
+    // In the food menu too; the handler runs even while the exit button is greyed out.
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, [this] { click(QStringLiteral("Command1")); });
 }
 
 MainWindow::~MainWindow()
@@ -77,9 +93,19 @@ void MainWindow::createWidgets()
     }
     // The focus starts on the lowest TabIndex that can take it: the die button.
     first->setFocus();
-    // Each gauge is known by the heading above it.
-    findChild<QLabel*>(QStringLiteral("Label2"))->setBuddy(findChild<QSlider*>(QStringLiteral("Slider1")));
-    findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(findChild<QSlider*>(QStringLiteral("Slider2")));
+    // Each gauge is known by the heading above it, and says its value in words with it.
+    for (const auto& [headingName, gaugeName] : {std::pair{"Label2", "Slider1"}, std::pair{"Label1", "Slider2"}}) {
+        auto* heading = findChild<QLabel*>(QLatin1String(headingName));
+        auto* gauge = findChild<QSlider*>(QLatin1String(gaugeName));
+        heading->setBuddy(gauge);
+        const auto describe = [heading, gauge] {
+            gauge->setAccessibleDescription(
+                //: a gauge as a screen reader says it: its heading, its value and its greatest value
+                tr("%1 %2 из %3").arg(heading->text(), QString::number(gauge->value()), QString::number(gauge->maximum())));
+        };
+        describe();
+        connect(gauge, &QSlider::valueChanged, this, describe);
+    }
 }
 
 QWidget* MainWindow::createWidget(const Element& e)
@@ -201,6 +227,7 @@ void MainWindow::tellPlace()
 // Only what the game changed reaches a widget: an unchanged step costs nothing here.
 void MainWindow::sync()
 {
+    stage_->setDescription(QStringLiteral("Image1"), petActivity(game_.shared.PetState, game_.shared.FoodKind));
     stage_->sync();
     for (ShownButton& button : buttons_) {
         if (button.enabled != button.element->enabled) {
@@ -221,17 +248,23 @@ void MainWindow::sync()
 void MainWindow::syncFoodMenu()
 {
     const MenuWindow wanted = game_.form2.window;
+    const bool wasShown = menu_ && menu_->isVisible();
     if (wanted == MenuWindow::NotCreated) {
         if (menu_)
             menu_->deleteLater();
         menu_ = nullptr;
-        return;
+    } else {
+        if (!menu_) {
+            menu_ = new FoodMenuWindow(game_, driver_);
+            const QRectF place = game_.menuScene.outerGeometry;
+            menu_->move((place.topLeft() / TwipsPerPixel).toPoint());
+        }
+        menu_->sync();
+        menu_->setVisible(wanted == MenuWindow::Shown);
     }
-    if (!menu_) {
-        menu_ = new FoodMenuWindow(game_, driver_);
-        const QRectF place = game_.menuScene.outerGeometry;
-        menu_->move((place.topLeft() / TwipsPerPixel).toPoint());
-    }
-    menu_->sync();
-    menu_->setVisible(wanted == MenuWindow::Shown);
+    // The keyboard goes with the menu while it shows, and comes back when it goes.
+    if (!wasShown && wanted == MenuWindow::Shown)
+        menu_->activateWindow();
+    if (wasShown && wanted != MenuWindow::Shown)
+        activateWindow();
 }

@@ -19,7 +19,9 @@ class StageView;
 // laid out from the scene. Every click and the Left and Right arrow keys go through
 // the driver to the game's handlers; after every event the widgets follow the scene,
 // and the food menu window is created, shown, hidden or destroyed as the game says.
-// The window keeps the game told where it stands on the screen.
+// The window keeps the game told where it stands on the screen, and assistive
+// technology told what the pet is doing. Ctrl+Q in any of the game's windows does what
+// the exit button does, even while that button is greyed out.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +48,7 @@ private:
     };
 
     void createWidgets();
+    void createQuitKeys();
     QWidget* createWidget(const Element& element);
     std::map<QString, std::function<void()>> clickHandlers();
     void click(const QString& name);

@@ -3,16 +3,18 @@
 #include "stage_view.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
 
 bool onScreen(const StageView& view, const Element& e)
 {
-    return e.visible && !e.picture.image.isNull() && pixelRect(e).intersects(view.rect());
+    return view.isVisible() && e.visible && !e.picture.image.isNull() && view.rect().contains(pixelRect(e).center());
 }
 
 // One picture of the stage; it has no QObject of its own and lives as long as the stage's interface.
@@ -21,6 +23,20 @@ public:
     StageImageAccessible(StageView* view, const SpokenImage& image) : view_(view), image_(image) {}
 
     bool shown() const { return view_ && onScreen(*view_, element()); }
+    bool focusable() const { return image_.pressable && view_ && view_->focusPolicy() != Qt::NoFocus; }
+    bool focused() const
+    {
+        return focusable() && shown() && view_->hasFocus() && view_->focusFrame() == image_.element;
+    }
+
+    // What a screen reader was last told of the image.
+    struct Said {
+        bool shown = false;
+        QString name;
+        QString description;
+        bool focused = false;
+    };
+    Said said() const { return {shown(), text(QAccessible::Name), text(QAccessible::Description), focused()}; }
 
     bool isValid() const override { return view_; }
     QObject* object() const override { return nullptr; }
@@ -36,11 +52,13 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        if (t == QAccessible::Description)
+            return view_ ? view_->description(image_.element) : QString();
         if (t != QAccessible::Name)
             return {};
         // The sun's picture turns into the moon's while the pet sleeps.
         if (element().name == u"Im_sun" && element().picture.name.endsWith(QStringLiteral("moon02.ico")))
-            return QStringLiteral("Луна");
+            return QCoreApplication::translate("Form1", "Луна");
         return image_.name;
     }
 
@@ -54,6 +72,8 @@ public:
     {
         QAccessible::State s;
         s.invisible = !shown();
+        s.focusable = focusable();
+        s.focused = focused();
         return s;
     }
 
@@ -88,6 +108,7 @@ public:
             auto* child = new StageImageAccessible(view, image);
             ids_.push_back(QAccessible::registerAccessibleInterface(child));
             children_.push_back(child);
+            said_.push_back(child->said());
         }
     }
 
@@ -118,8 +139,41 @@ public:
         }
         return nullptr;
     }
+    QAccessibleInterface* focusChild() const override
+    {
+        for (StageImageAccessible* child : children_) {
+            if (child->focused())
+                return child;
+        }
+        return nullptr;
+    }
+
+    void announce()
+    {
+        for (std::size_t i = 0; i < children_.size(); ++i) {
+            StageImageAccessible* child = children_[i];
+            const StageImageAccessible::Said now = child->said();
+            const StageImageAccessible::Said before = std::exchange(said_[i], now);
+            if (now.shown != before.shown)
+                send(child, now.shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+            if (!now.shown)
+                continue;
+            if (now.name != before.name)
+                send(child, QAccessible::NameChanged);
+            if (now.description != before.description)
+                send(child, QAccessible::DescriptionChanged);
+            if (now.focused && !before.focused)
+                send(child, QAccessible::Focus);
+        }
+    }
 
 private:
+    static void send(QAccessibleInterface* child, QAccessible::Event type)
+    {
+        QAccessibleEvent event(child, type);
+        QAccessible::updateAccessibility(&event);
+    }
+
     std::vector<StageImageAccessible*> shownChildren() const
     {
         std::vector<StageImageAccessible*> shown;
@@ -132,6 +186,7 @@ private:
 
     std::vector<StageImageAccessible*> children_;
     std::vector<QAccessible::Id> ids_;
+    std::vector<StageImageAccessible::Said> said_;  // by child
 };
 
 QAccessibleInterface* stageAccessibleFactory(const QString& className, QObject* object)
@@ -149,4 +204,12 @@ QAccessibleInterface* stageAccessibleFactory(const QString& className, QObject* 
 void installStageAccessibility()
 {
     QAccessible::installFactory(stageAccessibleFactory);
+}
+
+void announceStageChanges(StageView& view)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* stage = dynamic_cast<StageAccessible*>(QAccessible::queryAccessibleInterface(&view)))
+        stage->announce();
 }

@@ -1,6 +1,7 @@
 #include "stage_view.h"
 
 #include "pixel_art.h"
+#include "stage_accessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,9 @@ namespace {
 
 // The longest a synced change waits for its frame, in milliseconds.
 const qint64 LongestHold = 16;
+// The focus frame: two pixels wide, two pixels clear of the picture.
+constexpr int FocusFrameGap = 2;
+constexpr int FocusFrameWidth = 2;
 
 bool looksDifferent(const Element& a, const Element& b)
 {
@@ -74,6 +78,7 @@ void StageView::sync()
             painted_[i] = now[i];
         }
     }
+    announceStageChanges(*this);
     if (held_.empty())
         return;
     // A paint already asked for takes the change along at no cost.
@@ -100,6 +105,58 @@ void StageView::showHeld()
     paintAsked_ = true;
 }
 
+void StageView::setDescription(const QString& image, const QString& text)
+{
+    if (descriptions_.value(image) == text)
+        return;
+    descriptions_.insert(image, text);
+    announceStageChanges(*this);
+}
+
+void StageView::setFocusFrame(const QString& image)
+{
+    update(focusFrameRect());
+    focusFrame_ = image;
+    update(focusFrameRect());
+    announceStageChanges(*this);
+}
+
+QRect StageView::focusFrameRect() const
+{
+    if (focusFrame_.isEmpty())
+        return {};
+    const int out = FocusFrameGap + FocusFrameWidth;
+    return pixelRect(scene_.at(focusFrame_)).adjusted(-out, -out, out, out);
+}
+
+void StageView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update(focusFrameRect());
+    // Qt tells of the view's own focus once this returns; the framed picture is told after
+    // it, so that a screen reader keeps the picture as the focus.
+    QMetaObject::invokeMethod(this, [this] { announceStageChanges(*this); }, Qt::QueuedConnection);
+}
+
+void StageView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update(focusFrameRect());
+    announceStageChanges(*this);
+}
+
+void StageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    announceStageChanges(*this);
+}
+
+void StageView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    announceStageChanges(*this);
+}
+
 void StageView::paintEvent(QPaintEvent* event)
 {
     paintAsked_ = false;
@@ -114,6 +171,12 @@ void StageView::paintEvent(QPaintEvent* event)
     for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
         if (drawn(*e) && region.intersects(pixelRect(*e)))
             paintElement(painter, *e);
+    }
+    if (hasFocus() && !focusFrame_.isEmpty()) {
+        const QRect outer = focusFrameRect();
+        const QRect inner = outer.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth);
+        painter.setClipRegion(QRegion(outer).subtracted(inner));
+        painter.fillRect(outer, Qt::black);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "frame_clock.h"
 #include "scene/scene.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -16,18 +17,29 @@
 // was synced. Frames are timed by the given clock, or by the wall clock. A click on a
 // visible image acts like a button's: it is reported, with the name of the topmost
 // image under the pointer, when the button is released over the image it was pressed on.
+// Assistive technology is told of every change it can see (see announceStageChanges).
 class StageView : public QWidget {
     Q_OBJECT
 public:
     StageView(const Scene& scene, QColor background, QWidget* parent, FrameClock* clock = nullptr);
     const Scene& scene() const { return scene_; }
     void sync();
+    // What the image is doing, for assistive technology; empty says nothing.
+    void setDescription(const QString& image, const QString& text);
+    QString description(const QString& image) const { return descriptions_.value(image); }
+    // A frame drawn around the image, outside it, while the view holds the keyboard focus.
+    void setFocusFrame(const QString& image);
+    const QString& focusFrame() const { return focusFrame_; }
 
 signals:
     void imageClicked(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -35,11 +47,14 @@ private:
     QString imageAt(QPoint point) const;
     qint64 frameInterval() const;
     void showHeld();
+    QRect focusFrameRect() const;
 
     const Scene& scene_;
     const QColor background_;
     QString pressed_;  // the image under the pointer when the left button went down
     std::vector<Element> painted_;
+    QHash<QString, QString> descriptions_;  // by element name
+    QString focusFrame_;
     std::unique_ptr<FrameClock> ownClock_;
     FrameClock& clock_;
     std::vector<QRect> held_;         // changed areas not yet asked to be painted

@@ -1,8 +1,12 @@
 #include "at_spi.h"
+#include "x_session.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,6 +24,11 @@ QDBusMessage call(QDBusConnection bus, const AtSpiSession::Node& node, const QSt
 
 AtSpiSession::AtSpiSession()
 {
+    // The accessibility bus puts its socket in the runtime folder: one of its own, so that
+    // tests running side by side each reach their own bus.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    bus_.setProcessEnvironment(env);
     bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                QStringLiteral("--print-address=1")});
     if (bus_.waitForStarted(5000) && bus_.waitForReadyRead(10000))
@@ -50,7 +59,13 @@ QDBusConnection AtSpiSession::accessibilityBus()
                                         QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         accessibilityAddress_ = reply.arguments().value(0).toString();
     }
-    return QDBusConnection::connectToBus(accessibilityAddress_, QStringLiteral("pilemo-a11y"));
+    QDBusConnection bus = QDBusConnection::connectToBus(accessibilityAddress_, QStringLiteral("pilemo-a11y"));
+    // A bus not reached yet is asked for again next time, not kept as the answer.
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(QStringLiteral("pilemo-a11y"));
+        accessibilityAddress_.clear();
+    }
+    return bus;
 }
 
 QVariant AtSpiSession::property(const Node& node, const QString& interface, const QString& name)
@@ -136,4 +151,59 @@ QStringList AtSpiSession::outline(const Node& root, int depth)
         lines << outline(child, depth + 1);
     }
     return lines;
+}
+
+void AtSpiEar::hear(const QDBusMessage& message)
+{
+    const QVariantList args = message.arguments();
+    heard.append({message.path(), message.member() + u':' + args.value(0).toString(), args.value(1).toInt()});
+}
+
+bool AtSpiSession::listen(const QStringList& kinds)
+{
+    const Node registry{QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry")};
+    for (const QString& kind : kinds) {
+        // The first call starts the accessibility bus and its registry, which takes a while on a busy machine.
+        const bool registered = waitUntil([&] {
+            return call(accessibilityBus(), registry, QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"),
+                        {kind, QStringList(), QString()}).type() == QDBusMessage::ReplyMessage;
+        }, 30s);
+        if (!registered)
+            return false;
+    }
+    QDBusConnection bus = accessibilityBus();
+    for (const QString& interface : {QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("org.a11y.atspi.Event.Focus")}) {
+        if (!bus.connect(QString(), QString(), interface, QString(), &ear_, SLOT(hear(QDBusMessage))))
+            return false;
+    }
+    return true;
+}
+
+QList<AtSpiEvent> AtSpiSession::heard()
+{
+    QCoreApplication::processEvents();
+    return ear_.heard;
+}
+
+std::optional<QString> AtSpiSession::description(const Node& node)
+{
+    const QDBusMessage reply = call(accessibilityBus(), node, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("Get"), {Accessible, QStringLiteral("Description")});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+}
+
+std::optional<bool> AtSpiSession::showing(const Node& node)
+{
+    const QDBusMessage reply = call(accessibilityBus(), node, Accessible, QStringLiteral("GetState"));
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return std::nullopt;
+    // Two 32-bit words of state bits; "showing" is bit 25 of the first.
+    QList<uint> words;
+    const QDBusArgument states = reply.arguments().value(0).value<QDBusArgument>();
+    states >> words;
+    if (words.isEmpty())
+        return std::nullopt;
+    return (words.first() >> 25 & 1u) != 0;
 }

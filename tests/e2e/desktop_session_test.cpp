@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -104,6 +106,47 @@ protected:
         return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
     }
 
+    // Whether an event of the kind about the node was heard after the first `since` events.
+    bool heardOf(const AtSpiSession::Node& node, const QString& kind, qsizetype since, int detail = -1)
+    {
+        const QList<AtSpiEvent> heard = atSpi.heard();
+        return std::any_of(heard.begin() + std::min(since, heard.size()), heard.end(), [&](const AtSpiEvent& e) {
+            return e.path == node.path && e.kind == kind && (detail < 0 || e.detail == detail);
+        });
+    }
+
+    // Waits until the node is described by the text, told with an event heard after the first `since`.
+    bool hearsDescription(const AtSpiSession::Node& node, const QString& text, qsizetype since,
+                          std::chrono::milliseconds timeout)
+    {
+        return waitUntil([&] {
+            return atSpi.description(node) == text
+                && heardOf(node, QStringLiteral("PropertyChange:accessible-description"), since);
+        }, timeout);
+    }
+
+    // Waits for the node with that role and name to be listed below the root.
+    std::optional<AtSpiSession::Node> waitForNode(const AtSpiSession::Node& root, const char* role, const char* name,
+                                                  std::chrono::milliseconds timeout)
+    {
+        std::optional<AtSpiSession::Node> node;
+        waitUntil([&] { return (node = atSpi.find(root, QString::fromUtf8(role), QString::fromUtf8(name))).has_value(); },
+                  timeout);
+        return node;
+    }
+
+    qsizetype mark() { return atSpi.heard().size(); }
+
+    // The node the focus was last said to have come to.
+    QString lastFocused()
+    {
+        const QList<AtSpiEvent> heard = atSpi.heard();
+        const auto last = std::find_if(heard.rbegin(), heard.rend(), [](const AtSpiEvent& e) {
+            return e.kind == QStringLiteral("StateChanged:focused") && e.detail == 1;
+        });
+        return last == heard.rend() ? QString() : last->path;
+    }
+
     AtSpiSession atSpi;
     TestProcess game;
 };
@@ -145,6 +188,88 @@ TEST_F(DesktopSession, AScreenReaderFindsThePetTheLivesAndTheGaugesAndSpendsALif
         << "the spent life is still listed";
     EXPECT_TRUE(waitUntil([&] { return x.screenshot(window).pixel(LifePlace + QPoint(16, 16)) == Teal; }, 3s))
         << "the spent life is still shown";
+
+    EXPECT_EQ(exitThroughTheExitButton(app), 0);
+}
+
+// A whole day as a screen-reader user hears it: the pet hatches, falls asleep, wakes,
+// drinks, meets the robot and goes hungry, each change told by an event.
+TEST_F(DesktopSession, AScreenReaderHearsThePetHatchSleepWakeEatMeetTheRobotAndGoHungry)
+{
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    ASSERT_TRUE(atSpi.listen({QStringLiteral("object:property-change:accessible-description"),
+                              QStringLiteral("object:property-change:accessible-name"),
+                              QStringLiteral("object:state-changed:showing"),
+                              QStringLiteral("object:state-changed:focused")}))
+        << "the registry took no listener";
+    start(x.environment());
+    const AtSpiSession::Node app = application();
+    const auto pet = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Питомец"));
+    const auto sun = atSpi.find(app, QStringLiteral("graphic"), QStringLiteral("Солнце"));
+    ASSERT_TRUE(pet && sun) << qPrintable(atSpi.outline(app).join(u'\n'));
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), 0, 20s)) << "the hatched pet is not said to walk";
+
+    qsizetype since = mark();
+    const auto sleep = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Спать"));
+    ASSERT_TRUE(sleep);
+    ASSERT_TRUE(atSpi.act(*sleep, QStringLiteral("Press")));
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Спит"), since, 3s)) << "falling asleep is not said";
+    EXPECT_TRUE(waitUntil([&] { return heardOf(*sun, QStringLiteral("PropertyChange:accessible-name"), since); }, 3s))
+        << "the sun's turning into the moon is not said";
+    EXPECT_EQ(atSpi.name(*sun), QStringLiteral("Луна"));
+    since = mark();
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), since, 10s)) << "waking is not said";
+
+    const auto feed = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Кормить"));
+    ASSERT_TRUE(feed);
+    since = mark();
+    ASSERT_TRUE(atSpi.act(*feed, QStringLiteral("Press")));
+    // The drink, which fills the pet no more, so that hunger comes at its time.
+    const auto drink = waitForNode(app, "push button", "Напиток", 5s);
+    ASSERT_TRUE(drink) << "the menu's drink never showed";
+    EXPECT_TRUE(waitUntil([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 1); }, 3s))
+        << "the drink's coming on screen is not said";
+    const auto pot = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"));
+    const auto heading = atSpi.find(app, QStringLiteral("label"), QStringLiteral("Меню"));
+    ASSERT_TRUE(pot && heading) << qPrintable(atSpi.outline(app).join(u'\n'));
+    EXPECT_TRUE(waitUntil([&] { return heardOf(*pot, QStringLiteral("StateChanged:focused"), since, 1); }, 3s))
+        << "the keyboard focus on the first food is not said";
+    EXPECT_TRUE(lastFocused() == pot->path) << "the focus was last said to be on " << qPrintable(lastFocused());
+    since = mark();
+    ASSERT_TRUE(atSpi.act(*drink, QStringLiteral("Press")));
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Пьёт напиток"), since, 3s)) << "drinking is not said";
+    EXPECT_TRUE(waitUntil([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 0); }, 3s))
+        << "the drink's leaving the screen with its menu is not said";
+    EXPECT_EQ(atSpi.showing(*drink), std::optional(false)) << "a food of the hidden menu reports showing";
+    EXPECT_EQ(atSpi.showing(*heading), std::optional(false)) << "the hidden menu's heading reports showing";
+    const auto food = waitForNode(app, "graphic", "Еда", 5s);
+    ASSERT_TRUE(food) << "the served drink never showed";
+    EXPECT_TRUE(heardOf(*food, QStringLiteral("StateChanged:showing"), since, 1)) << "the served drink's coming is not said";
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), mark(), 15s)) << "the meal's end is not said";
+    EXPECT_TRUE(waitUntil([&] { return heardOf(*food, QStringLiteral("StateChanged:showing"), since, 0); }, 3s))
+        << "the finished drink's leaving is not said";
+
+    const auto robotButton = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Робот"));
+    ASSERT_TRUE(robotButton);
+    since = mark();
+    ASSERT_TRUE(atSpi.act(*robotButton, QStringLiteral("Press")));
+    const auto robot = waitForNode(app, "graphic", "Робот", 5s);
+    ASSERT_TRUE(robot) << "the robot never came on screen";
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Играет с роботом"), since, 15s)) << "playing with the robot is not said";
+    EXPECT_TRUE(waitUntil([&] { return heardOf(*robot, QStringLiteral("StateChanged:showing"), since, 0); }, 20s))
+        << "the robot's going is not said";
+    EXPECT_EQ(atSpi.showing(*robot), std::optional(false)) << "the robot parked beyond the window's edge reports showing";
+    EXPECT_FALSE(atSpi.find(app, QStringLiteral("graphic"), QStringLiteral("Робот"))) << "the parked robot is listed";
+
+    // The gauge of fullness falls by one a second from 100; below 30 the pet is hungry.
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Голоден и просит есть"), mark(), 90s)) << "hunger is not said";
+    const auto fullness = atSpi.find(app, QStringLiteral("slider"), QStringLiteral("Сытость"));
+    ASSERT_TRUE(fullness);
+    const std::optional<QString> words = atSpi.description(*fullness);
+    ASSERT_TRUE(words);
+    EXPECT_TRUE(words->startsWith(QStringLiteral("Сытость 2")) && words->endsWith(QStringLiteral(" из 100")))
+        << qPrintable(*words);
 
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }

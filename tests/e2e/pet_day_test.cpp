@@ -94,6 +94,59 @@ TEST_F(PetDay, MedicinePlaysItsFivePicturesSevenHundredMillisecondsApart)
         << "clicked within " << pressed << ", m5 first shown within " << treatment.shown.last();
 }
 
+// Whether the keyboard focus is in the window: xdotool names the window that holds it.
+bool holdsTheFocus(const XSession& x, unsigned long window)
+{
+    return x.query(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == QString::number(window);
+}
+
+// Whether the focus frame rings the menu food whose picture stands at the place: black
+// two pixels clear of its left edge, the menu's colour in between.
+bool framed(const QImage& shot, QPoint food)
+{
+    const QPoint edge(food.x(), food.y() + 32);
+    return shot.pixel(edge - QPoint(3, 0)) == qRgb(0, 0, 0) && shot.pixel(edge - QPoint(1, 0)) == qRgb(0, 192, 192);
+}
+
+TEST_F(PetDay, AKeyboardOnlyPlayerFeedsThePetAndQuits)
+{
+    // Given the focus once, as a desktop gives it to a new window; from here on only keys.
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+    ASSERT_TRUE(waitUntil([&] { return holdsTheFocus(x, window); }, 3s));
+    const auto press = [this](const QStringList& keys) { x.run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); };
+    // From the die button, five steps along the buttons to "Кормить".
+    press({"Tab", "Tab", "Tab", "Tab", "Tab", "space"});
+    unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    ASSERT_NE(menu, 0u) << "Space on \"Кормить\" opened no menu";
+    EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, menu); }, 3s)) << "the menu opened without the keyboard";
+    press({"Escape"});
+    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "Escape left the menu open";
+    EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, window); }, 3s)) << "the keyboard did not come back";
+
+    press({"space"});
+    menu = x.waitForWindow(MenuTitle, 5s);
+    ASSERT_NE(menu, 0u) << "the menu did not open again";
+    ASSERT_TRUE(waitUntil([&] { return holdsTheFocus(x, menu); }, 3s));
+    const QPoint pot(8, 64);
+    const QPoint iceCream(88, 64);
+    QImage shot;
+    EXPECT_TRUE(waitUntil([&] { shot = x.screenshot(menu); return framed(shot, pot) && !framed(shot, iceCream); }, 3s))
+        << "the pot is not framed on opening: " << qPrintable(keep(shot, "menu-opened"));
+    press({"Right"});
+    EXPECT_TRUE(waitUntil([&] { shot = x.screenshot(menu); return framed(shot, iceCream) && !framed(shot, pot); }, 3s))
+        << "the frame did not move to the ice cream: " << qPrintable(keep(shot, "menu-right"));
+    press({"Return"});
+    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
+    const QImage served = built(QStringLiteral("fc_1.bmp"));
+    Frame frame;
+    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return findOnRow(frame.shot, served).has_value(); }, 5s))
+        << "no ice cream served: " << qPrintable(keep(frame.shot, "no-ice-cream"));
+
+    EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, window); }, 3s)) << "the keyboard did not come back";
+    press({"ctrl+q"});
+    EXPECT_EQ(exitStatus(5s), 0) << "Ctrl+Q did not end the game";
+}
+
 struct MenuPlace {
     const char* name;
     QPoint mainWindow;

@@ -1,7 +1,5 @@
-#include "picture_folder.h"
-#include "qt/main_window.h"
-#include "qt/qt_driver.h"
-#include "qt/stage_view.h"
+#include "main_window_fixture.h"
+#include "qt/translation.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -166,6 +164,95 @@ TEST_F(Accessibility, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes)
         EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "key " << key;
         EXPECT_EQ(QApplication::focusWidget(), button) << "key " << key;
     }
+}
+
+TEST_F(Accessibility, ThePetIsDescribedByWhatItIsDoing)
+{
+    const struct { const char* state; const char* food; const char* description; } activities[] = {
+        {"B", "", "Вылупляется из яйца"},
+        {"G", "", "Гуляет"},
+        {"S", "", "Спит"},
+        {"E", "K", "Ест кашу"},
+        {"E", "C", "Ест мороженое"},
+        {"E", "B", "Пьёт напиток"},
+        {"W", "K", "Голоден и просит есть"},
+        {"M", "", "Принимает лекарство"},
+        {"F", "", "Играет с роботом"},
+        {"P", "", "Уворачивается от падающих предметов"},
+        {"D", "C", "Умер"},
+    };
+    for (const auto& a : activities) {
+        game.shared.PetState = QString::fromLatin1(a.state);
+        game.shared.FoodKind = QString::fromLatin1(a.food);
+        driver.dispatch([] {});
+        QAccessibleInterface* pet = stageChild(QStringLiteral("Питомец"));
+        ASSERT_NE(pet, nullptr) << a.state;
+        EXPECT_EQ(pet->text(QAccessible::Description), QString::fromUtf8(a.description)) << a.state << a.food;
+    }
+}
+
+TEST_F(Accessibility, ARobotParkedBeyondTheEdgeAndAHiddenMenusFoodsAreNotShowing)
+{
+    // Where the robot rests after a walk: two of its pixels still inside the window.
+    form.Im_robot.left = -450;
+    EXPECT_EQ(stageChild(QStringLiteral("Робот")), nullptr);
+    form.Im_robot.left = -200;
+    EXPECT_NE(stageChild(QStringLiteral("Робот")), nullptr) << "more than half of it is in";
+
+    driver.dispatch([this] { form.B_food_Click(); });
+    FoodMenuWindow* shown = foodMenuWindow();
+    ASSERT_NE(shown, nullptr);
+    QAccessibleInterface* foods = QAccessible::queryAccessibleInterface(shown->findChild<StageView*>());
+    ASSERT_EQ(foods->childCount(), 3);
+    QAccessibleInterface* pot = foods->child(0);
+    EXPECT_FALSE(pot->state().invisible);
+    driver.dispatch([this] { game.form2.Image1_Click(); });
+    ASSERT_FALSE(shown->isVisible());
+    EXPECT_TRUE(pot->state().invisible) << "a food of the hidden menu reports showing";
+    EXPECT_EQ(foods->childCount(), 0);
+}
+
+TEST_F(Accessibility, EachGaugeSaysItsValueInWords)
+{
+    game.shared.Vigour = 65;
+    game.shared.Satiety = 43;
+    driver.dispatch([this] { form.Timer5_Timer(); });
+    const struct { const char* slider; const char* words; } gauges[] = {
+        {"Slider1", "Бодрость 64 из 100"},
+        {"Slider2", "Сытость 42 из 100"},
+    };
+    for (const auto& g : gauges) {
+        QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(window.findChild<QSlider*>(g.slider));
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->text(QAccessible::Description), QString::fromUtf8(g.words)) << g.slider;
+    }
+    auto* vigour = window.findChild<QSlider*>(QStringLiteral("Slider1"));
+    vigour->setSliderPosition(10);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(vigour)->text(QAccessible::Description),
+              QStringLiteral("Бодрость 10 из 100")) << "a dragged thumb is said where it stands";
+}
+
+// The English translation, installed before the game is built.
+struct InstalledEnglish {
+    std::unique_ptr<QTranslator> translation = installTranslation(QLocale(QStringLiteral("en_GB")));
+};
+
+class InEnglish : public InstalledEnglish, public Accessibility {};
+
+TEST_F(InEnglish, ThePetTheMoonAndTheGaugesAreSaidInEnglish)
+{
+    ASSERT_NE(translation, nullptr);
+    game.shared.PetState = QStringLiteral("E");
+    game.shared.FoodKind = QStringLiteral("C");
+    game.shared.Vigour = 65;
+    setPicture(at("Im_sun"), game.store.load(pictures.path(QStringLiteral("moon02.ico"))));
+    driver.dispatch([this] { form.Timer5_Timer(); });
+    QAccessibleInterface* pet = stageChild(QStringLiteral("Pet"));
+    ASSERT_NE(pet, nullptr) << qPrintable(stageChildren().join(u'\n'));
+    EXPECT_EQ(pet->text(QAccessible::Description), QStringLiteral("Eating ice cream"));
+    EXPECT_NE(stageChild(QStringLiteral("Moon")), nullptr);
+    QAccessibleInterface* vigour = QAccessible::queryAccessibleInterface(window.findChild<QSlider*>(QStringLiteral("Slider1")));
+    EXPECT_EQ(vigour->text(QAccessible::Description), QStringLiteral("Vigour 64 of 100"));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "main_window_fixture.h"
-#include "qt/food_menu_window.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -16,14 +15,7 @@ const QRgb MenuColour = qRgb(0, 192, 192);
 
 class ActivitiesTest : public MainWindowTest {
 protected:
-    FoodMenuWindow* menu() const
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<FoodMenuWindow*>(top))
-                return found;
-        }
-        return nullptr;
-    }
+    FoodMenuWindow* menu() const { return foodMenuWindow(); }
     void press(const char* button) { QTest::mouseClick(widget<QPushButton>(button), Qt::LeftButton); }
     void clickMenuPicture(FoodMenuWindow* shown, const char* name)
     {
@@ -216,6 +208,119 @@ TEST_F(ActivitiesTest, CatchingUpAfterAShortDelayRunsEveryTickAndPaintsOnce)
     driver.dispatch([] {});
     EXPECT_GE(form.I4.top - top, 9 * 20) << "the objects kept their speed";
     EXPECT_EQ(changes.count(), 1);
+}
+
+// Presses the key where the keyboard focus is, as a player's keyboard would.
+void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "nothing holds the keyboard focus";
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Whether a focus frame is drawn around the picture: a black ring two pixels clear of it.
+bool framed(const QImage& drawn, const Element& picture)
+{
+    const QRect place = pixelRect(picture);
+    const QPoint left(place.left() - 3, place.center().y());
+    const QPoint below(place.center().x(), place.bottom() + 4);
+    const QPoint gap(place.left() - 1, place.center().y());
+    return drawn.pixel(left) == qRgb(0, 0, 0) && drawn.pixel(below) == qRgb(0, 0, 0)
+        && drawn.pixel(gap) == (MenuColour | 0xff000000);
+}
+
+TEST_F(ActivitiesTest, AWholeFeedingIsPlayedFromTheKeyboard)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int i = 0; i < 5; ++i)
+        type(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), widget<QPushButton>("B_food"));
+    type(Qt::Key_Space);
+    FoodMenuWindow* shown = menu();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown)) << "the menu opened without the keyboard";
+    auto* foods = shown->findChild<StageView*>();
+    EXPECT_EQ(QApplication::focusWidget(), foods);
+    EXPECT_EQ(foods->focusFrame(), QStringLiteral("Image1"));
+
+    const int walk = form.WalkDx;
+    const struct { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* focus; const char* spoken; } moves[] = {
+        {Qt::Key_Right, Qt::NoModifier, "Image2", "Мороженое"},
+        {Qt::Key_Right, Qt::NoModifier, "Image3", "Напиток"},
+        {Qt::Key_Right, Qt::NoModifier, "Image1", "Каша"},
+        {Qt::Key_Left, Qt::NoModifier, "Image3", "Напиток"},
+        {Qt::Key_Tab, Qt::NoModifier, "Image1", "Каша"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "Image3", "Напиток"},
+        {Qt::Key_Left, Qt::NoModifier, "Image2", "Мороженое"},
+    };
+    for (const auto& move : moves) {
+        type(move.key, move.modifiers);
+        EXPECT_EQ(foods->focusFrame(), QString::fromLatin1(move.focus)) << "key " << move.key;
+        // A screen reader finds the same food focused.
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(foods)->focusChild();
+        ASSERT_NE(focused, nullptr) << "key " << move.key;
+        EXPECT_EQ(focused->text(QAccessible::Name), QString::fromUtf8(move.spoken));
+        EXPECT_TRUE(focused->state().focused);
+        const QImage drawn = shown->grab().toImage();
+        for (const char* food : {"Image1", "Image2", "Image3"}) {
+            EXPECT_EQ(framed(drawn, game.menuScene.at(QString::fromLatin1(food))), qstrcmp(food, move.focus) == 0)
+                << food << " after key " << move.key;
+        }
+    }
+    EXPECT_EQ(form.WalkDx, walk) << "an arrow key in the menu turned the pet";
+    EXPECT_EQ(QApplication::focusWidget(), foods) << "the focus left the foods";
+
+    const int satiety = game.shared.Satiety;
+    type(Qt::Key_Return);
+    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("C"));
+    EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+    EXPECT_EQ(game.shared.Satiety, satiety + 20);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the keyboard did not come back to the main window";
+    EXPECT_EQ(QApplication::focusWidget(), widget<QPushButton>("B_food"));
+}
+
+TEST_F(ActivitiesTest, EscapeClosesTheMenuAsItsCloseBoxDoesAndTheNextOpeningFocusesTheFirstFood)
+{
+    press("B_food");
+    QPointer<FoodMenuWindow> first = menu();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    type(Qt::Key_Right);
+    const QString state = game.shared.PetState;
+    type(Qt::Key_Escape);
+    EXPECT_EQ(game.form2.window, MenuWindow::NotCreated);
+    EXPECT_EQ(game.shared.PetState, state) << "Escape chose a food";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the menu closed by Escape is not destroyed";
+
+    press("B_food");
+    FoodMenuWindow* second = menu();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    EXPECT_EQ(second->findChild<StageView*>()->focusFrame(), QStringLiteral("Image1"));
+    type(Qt::Key_Space);
+    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("K"));
+    EXPECT_FALSE(second->isVisible());
+}
+
+TEST_F(ActivitiesTest, CtrlQQuitsFromEitherWindowAlsoDuringPlayTime)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    type(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(platform.quitCalls, 1) << "from the main window";
+
+    press("B_food");
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu()));
+    type(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(platform.quitCalls, 2) << "from the food menu";
+
+    press("B_play");
+    ASSERT_FALSE(widget<QPushButton>("Command1")->isEnabled());
+    type(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(platform.quitCalls, 3) << "during play time";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture_folder.h"
+#include "qt/food_menu_window.h"
 #include "qt/main_window.h"
 #include "qt/qt_driver.h"
 #include "qt/stage_view.h"
@@ -9,6 +10,16 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+// The food menu's window while it exists.
+inline FoodMenuWindow* foodMenuWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<FoodMenuWindow*>(top))
+            return found;
+    }
+    return nullptr;
+}
 
 // The real main window, shown offscreen, on a started game in a generated picture folder.
 class MainWindowTest : public GameTest {
