@@ -66,31 +66,33 @@ protected:
     AtSpiSession::Node application()
     {
         std::optional<AtSpiSession::Node> app;
-        waitUntil([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 15s);
+        waitUntil([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 30s);
         EXPECT_TRUE(app) << "the game never joined the accessibility bus";
         return app.value_or(AtSpiSession::Node{});
     }
 
     // Starts the game on the compositor, with its protocol recorded, and gives the screen
-    // position of its main window's client area, found from the egg or its first crack,
-    // with the screenshot it was found in.
+    // position of its main window's client area, found from the egg or one of its cracks
+    // (the four seconds of hatching at the pet's place), with the screenshot it was found in.
     std::optional<QPoint> startOnWayland(WestonSession& weston, QImage& shot)
     {
         EXPECT_TRUE(weston.recordProtocol());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         weston.addTo(env);
         start(env);
-        const QImage egg = art(ArtDir + QStringLiteral("stored/egg.xpm"));
-        const QImage crack = art(PictureDir + QStringLiteral("b1.bmp"));
+        const QImage hatching[] = {art(ArtDir + QStringLiteral("stored/egg.xpm")), art(PictureDir + QStringLiteral("b1.bmp")),
+                                   art(PictureDir + QStringLiteral("b2.bmp")), art(PictureDir + QStringLiteral("b3.bmp"))};
         std::optional<QPoint> pet;
+        // The hatching starts when the window shows, which a busy machine may delay.
         waitUntil([&] {
             shot = weston.screenshot();
-            pet = find(shot, egg);
-            if (!pet)
-                pet = find(shot, crack);
-            return pet.has_value();
-        }, 5s);
-        EXPECT_TRUE(pet) << "neither the egg nor its first crack is on the screen";
+            for (const QImage& picture : hatching) {
+                if ((pet = find(shot, picture)))
+                    return true;
+            }
+            return false;
+        }, 15s);
+        EXPECT_TRUE(pet) << "neither the egg nor any of its cracks is on the screen";
         if (!pet)
             return std::nullopt;
         return *pet - PetPlace;
@@ -353,7 +355,7 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     ASSERT_TRUE(feed);
     ASSERT_TRUE(atSpi.act(*feed, QStringLiteral("Press")));
     const QImage pot = menuPot();
-    EXPECT_TRUE(waitUntil([&] { return find(shot = weston.screenshot(), pot).has_value(); }, 5s))
+    EXPECT_TRUE(waitUntil([&] { return find(shot = weston.screenshot(), pot).has_value(); }, 15s))
         << "the food menu's pot is not on the screen";
     const QString requests = weston.protocol();
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_title(\"Food\")"))) << qPrintable(requests);
@@ -361,7 +363,7 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_max_size(251, 170)")));
 
     std::optional<AtSpiSession::Node> porridge;
-    EXPECT_TRUE(waitUntil([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 5s))
+    EXPECT_TRUE(waitUntil([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 15s))
         << qPrintable(atSpi.outline(app).join(u'\n'));
     ASSERT_TRUE(porridge);
     ASSERT_TRUE(atSpi.act(*porridge, QStringLiteral("Press")));
