@@ -14,121 +14,15 @@ readonly bench game tools
 readonly runs=5 launches=21 window_s=20 hatch_s=6 steps_per_s=5
 readonly play_button=(228 412) # the centre of B_play in the client area
 
-work=$(mktemp -d)
-started=() # the processes still to end, by id
-serial=0   # names each server's display file and each launcher's pipe
-cleanup() {
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "whole_program: $*" >&2
-    cat "$work/log" >&2 2>/dev/null || true
-    exit 1
-}
-
-# Starts an Xvfb of its own; sets server_display and server_pid.
-start_server() {
-    local file=$work/display.$((++serial))
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$file" >/dev/null 2>>"$work/log" &
-    server_pid=$!
-    started+=("$server_pid")
-    local tries=0
-    until [[ -s $file ]]; do
-        ((++tries < 200)) || fail "Xvfb did not start"
-        sleep 0.05
-    done
-    server_display=:$(<"$file")
-}
-
-# Starts a program on a display and waits for its egg; sets pid, window, first_ms, launcher.
-launch() {
-    local display=$1
-    shift
-    local fifo=$work/launch.$((++serial))
-    mkfifo "$fifo"
-    DISPLAY=$display "$tools/first_frame" "$@" >"$fifo" 2>>"$work/log" &
-    launcher=$!
-    started+=("$launcher")
-    read -r pid window first_ms <"$fifo" || fail "$1 showed no egg"
-    started+=("$pid")
-}
-
-# Ends a process this script started (a server, or a program and the launcher that waits for it).
-stop() {
-    kill "$1" 2>/dev/null || true
-    wait "${2:-$1}" 2>/dev/null || true
-    local kept=() p
-    for p in "${started[@]}"; do
-        [[ $p == "$1" || $p == "${2:-$1}" ]] || kept+=("$p")
-    done
-    started=("${kept[@]}")
-}
-
-# The CPU time in nanoseconds and the context switches of all of a process's threads.
-sample() {
-    local ns switches
-    ns=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f", ns}')
-    switches=$(cat /proc/"$1"/task/*/status 2>/dev/null \
-        | awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {printf "%.0f", n}')
-    echo "$ns $switches"
-}
+# shellcheck source=x_bench.sh
+source "$bench/x_bench.sh"
 
 rss_kb() {
     awk '/^VmRSS/ {print $2}' /proc/"$1"/status
 }
 
-record() {
-    echo "$2" >>"$work/$1"
-}
-
-last() {
-    tail -n 1 "$work/$1"
-}
-
-median() {
-    sort -g "$work/$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
-
-# Measures every program and server over DURATION seconds (window_s unless given);
-# records PHASE.NAME.{cpu,wps,xcpu,ns}.
-measure() {
-    local phase=$1 duration=${2:-$window_s} name ns switches xns ns0 switches0 xns0 seconds
-    local -A before server_before
-    local start=$EPOCHREALTIME
-    for name in "${names[@]}"; do
-        before[$name]=$(sample "${pids[$name]}")
-        server_before[$name]=$(sample "${servers[$name]}")
-    done
-    sleep "$duration"
-    for name in "${names[@]}"; do
-        [[ -d /proc/${pids[$name]} ]] || fail "$name ended during $phase"
-        read -r ns switches < <(sample "${pids[$name]}")
-        read -r xns _ < <(sample "${servers[$name]}")
-        read -r ns0 switches0 <<<"${before[$name]}"
-        read -r xns0 _ <<<"${server_before[$name]}"
-        seconds=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {print b - a}')
-        record "$phase.$name.ns" "$(awk -v n=$((ns - ns0)) -v s="$seconds" 'BEGIN {print n / s}')"
-        record "$phase.$name.cpu" "$(awk -v n=$((ns - ns0)) -v s="$seconds" 'BEGIN {print n / s / 1e7}')"
-        record "$phase.$name.wps" "$(awk -v n=$((switches - switches0)) -v s="$seconds" 'BEGIN {print n / s}')"
-        record "$phase.$name.xcpu" "$(awk -v n=$((xns - xns0)) -v s="$seconds" 'BEGIN {print n / s / 1e7}')"
-    done
-}
-
 click_play() {
     DISPLAY=$1 xdotool mousemove --window "$2" "${play_button[@]}" click 1
-}
-
-build_tools() {
-    cmake -S "$bench/whole_program" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$work/log" 2>&1 \
-        || fail "cannot configure the helpers"
-    cmake --build "$tools" -j 2 >>"$work/log" 2>&1 || fail "cannot build the helpers"
-    : >"$work/log"
 }
 
 # First frames, alternating which program starts first, one at a time on one server.
@@ -169,7 +63,7 @@ one_run() {
         displays[$name]=$server_display
     done
     sleep "$hatch_s"
-    measure walk
+    measure walk "$window_s"
     for name in "${names[@]}"; do
         record "rss.$name" "$(rss_kb "${pids[$name]}")"
     done

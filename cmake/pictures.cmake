@@ -1,6 +1,6 @@
 # The pictures: XPM sources in art/ become the .bmp and .ico files the game reads
 # (written to share/games/pilemo/ beside bin/, in the build tree as in the install)
-# and the built-in pictures of the windows (Qt resources).
+# and the built-in pictures of the windows (compiled-in pixels).
 
 add_executable(convert_pictures tools/convert_pictures.cpp)
 target_link_libraries(convert_pictures PRIVATE Qt6::Gui)
@@ -43,22 +43,18 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/contact_sheet.png
     COMMENT "Rendering contact_sheet.png")
 add_custom_target(contact-sheet DEPENDS ${CMAKE_BINARY_DIR}/contact_sheet.png)
 
-# Built-in pictures, by the names the windows use.
+# Built-in pictures, by the names the windows use, compiled in as ready pixels.
 function(pilemo_add_built_in_pictures target)
-    set(files ${PILEMO_STORED_SOURCES})
-    foreach(source IN LISTS PILEMO_STORED_SOURCES)
-        get_filename_component(name ${source} NAME)
-        set_source_files_properties(${source} PROPERTIES QT_RESOURCE_ALIAS ${name})
-    endforeach()
-    set(aliases
-        "${PILEMO_ART_DIR}/icons/sun.xpm=sun.xpm"
-        "${PILEMO_ART_DIR}/bitmaps/_FR1.xpm=robot.xpm")
-    foreach(pair IN LISTS aliases)
-        string(REPLACE "=" ";" fields ${pair})
-        list(GET fields 0 source)
-        list(GET fields 1 name)
-        set_source_files_properties(${source} PROPERTIES QT_RESOURCE_ALIAS ${name})
-        list(APPEND files ${source})
-    endforeach()
-    qt_add_resources(${target} built_in_pictures PREFIX /pictures FILES ${files})
+    set(sources ${PILEMO_STORED_SOURCES}
+        ${PILEMO_ART_DIR}/icons/sun.xpm
+        ${PILEMO_ART_DIR}/bitmaps/_FR1.xpm)
+    set(arguments ${PILEMO_STORED_SOURCES}
+        ${PILEMO_ART_DIR}/icons/sun.xpm=sun.xpm
+        ${PILEMO_ART_DIR}/bitmaps/_FR1.xpm=robot.xpm)
+    set(output ${CMAKE_BINARY_DIR}/built_in_pictures.cpp)
+    add_custom_command(OUTPUT ${output}
+        COMMAND convert_pictures ${CMAKE_BINARY_DIR} cpp ${arguments}
+        DEPENDS convert_pictures ${sources}
+        COMMENT "Writing the built-in pictures' pixels")
+    target_sources(${target} PRIVATE ${output})
 endfunction()

@@ -1,7 +1,8 @@
 // A bare Qt window with the game main window's widgets in the same places (eight
 // buttons, two gauges, two headings, 547x455), painting a marker where the egg shows.
 // Run with "floor" it also repaints the pet's 38x32 walking rectangle five times a
-// second, which is what Qt itself costs per walking step.
+// second, which is what Qt itself costs per walking step; run with "play" it also
+// repaints three falling 32x34 rectangles every 10 ms, as play time changes them.
 
 #include <QApplication>
 #include <QLabel>
@@ -45,6 +46,14 @@ public:
 
     void repaintWalkingRect() { update(WalkingRect); }
 
+    void repaintFallingRects()
+    {
+        for (int& top : fallingTops_) {
+            top = (top + 1 + (++falls_ % 3 == 0)) % height();
+            update(QRect(FallingLefts[&top - fallingTops_], top, 32, 34));
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -86,6 +95,9 @@ private:
         slider->setGeometry(352, top, 185, height);
     }
 
+    static constexpr int FallingLefts[] = {232, 200, 67};
+    int fallingTops_[3] = {0, 150, 300};
+    int falls_ = 0;
     const QImage marker_;
 };
 
@@ -97,10 +109,17 @@ int main(int argc, char* argv[])
     BareWindow window;
     window.show();
     QTimer walkingPace;
-    if (argc > 1 && std::strcmp(argv[1], "floor") == 0) {
+    QTimer fallingPace;
+    const bool play = argc > 1 && std::strcmp(argv[1], "play") == 0;
+    if (play || (argc > 1 && std::strcmp(argv[1], "floor") == 0)) {
         walkingPace.setTimerType(Qt::PreciseTimer);
         QObject::connect(&walkingPace, &QTimer::timeout, &window, &BareWindow::repaintWalkingRect);
         walkingPace.start(200);
+    }
+    if (play) {
+        fallingPace.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&fallingPace, &QTimer::timeout, &window, &BareWindow::repaintFallingRects);
+        fallingPace.start(10);
     }
     return app.exec();
 }

@@ -8,6 +8,8 @@
 #include "qt/translation.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -34,6 +36,11 @@ int main(int argc, char* argv[])
     qputenv("QT_XCB_NO_MITSHM", "1");
     keepFromStartingASessionBus();
     QApplication app(argc, argv);
+    // The desktop's fonts are read while the pictures are checked and the window maps,
+    // rather than when the first caption is drawn; the pool waits for them before the
+    // application ends, on every way out.
+    QThreadPool fontReader;
+    fontReader.start([] { QFontDatabase::families(); });
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));

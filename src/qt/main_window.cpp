@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "cached_button.h"
 #include "caption_fit.h"
 #include "fixed_window.h"
 #include "food_menu_window.h"
@@ -110,7 +111,7 @@ void MainWindow::createWidgets()
 QWidget* MainWindow::createWidget(const Element& e)
 {
     if (e.kind == ElementKind::Button) {
-        auto* button = new QPushButton(e.caption, this);
+        auto* button = new CachedButton(e.caption, this);
         button->setObjectName(e.name);
         connect(button, &QPushButton::clicked, this, [this, name = e.name] { click(name); });
         buttons_.push_back({&e, button, true});

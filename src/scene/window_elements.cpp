@@ -1,14 +1,20 @@
 #include "window_elements.h"
 
-#include <QImageReader>
+#include "built_in_pixels.h"
 
+#include <span>
+
+// The image is laid over the compiled-in pixels, so nothing is decoded or copied.
 Picture builtIn(const QString& file)
 {
     const QString name = QStringLiteral(":/pictures/") + file;
-    QImageReader reader(name, "xpm");
-    // Named, not guessed: guessing would load every image plugin Qt has, and slow the start.
-    reader.setAutoDetectImageFormat(false);
-    return {name, reader.read()};
+    for (const BuiltInPixels& p : std::span(BuiltInPictures, BuiltInPictureCount)) {
+        if (file == QLatin1StringView(p.name)) {
+            return {name, QImage(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height, p.width * 4,
+                                 p.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied)};
+        }
+    }
+    return {name, {}};
 }
 
 Element element(const QString& name, ElementKind kind, float left, float top, float width, float height)

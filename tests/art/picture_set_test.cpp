@@ -1,5 +1,6 @@
 #include "core/picture_files.h"
 #include "core/picture_store.h"
+#include "scene/window_elements.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,7 @@ struct StoredPicture {
     Background background;
 };
 
-// Every picture of art/stored, built into the program under :/pictures/.
+// Every picture of art/stored, built into the program by its file name.
 const StoredPicture StoredPictures[] = {
     {"egg.xpm", Background::Teal},
     {"life_smiling.xpm", Background::Teal},
@@ -134,7 +135,7 @@ TEST(PictureSet, BuiltInPicturesAreThirtyTwoSquareOnTheirBackground)
 {
     for (const StoredPicture& picture : StoredPictures) {
         SCOPED_TRACE(picture.file);
-        const QImage image(QStringLiteral(":/pictures/") + QString::fromUtf8(picture.file));
+        const QImage image = builtIn(QString::fromUtf8(picture.file)).image;
         ASSERT_EQ(image.size(), QSize(32, 32));
         int clear = 0;
         int opaque = 0;
@@ -157,6 +158,25 @@ TEST(PictureSet, BuiltInPicturesAreThirtyTwoSquareOnTheirBackground)
         }
         EXPECT_EQ(clear + opaque, 32 * 32) << "no half-transparent pixels";
     }
+}
+
+// The compiled-in pixels are the XPM sources' pixels exactly, each under the name the
+// windows ask for; a name that was never built in gives no picture.
+TEST(PictureSet, BuiltInPicturesHoldTheirSourcesPixels)
+{
+    std::vector<std::pair<QString, QString>> named{{QStringLiteral("sun.xpm"), QStringLiteral("icons/sun.xpm")},
+                                                   {QStringLiteral("robot.xpm"), QStringLiteral("bitmaps/_FR1.xpm")}};
+    for (const StoredPicture& picture : StoredPictures)
+        named.emplace_back(QString::fromUtf8(picture.file), QStringLiteral("stored/") + QString::fromUtf8(picture.file));
+    for (const auto& [name, source] : named) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage decoded = QImage(ArtDir + source).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(decoded.isNull());
+        const Picture built = builtIn(name);
+        EXPECT_EQ(built.name, QStringLiteral(":/pictures/") + name);
+        EXPECT_EQ(built.image.convertToFormat(QImage::Format_ARGB32), decoded);
+    }
+    EXPECT_TRUE(builtIn(QStringLiteral("b1.bmp")).image.isNull());
 }
 
 // Every colour an XPM source uses, "None" left out.

@@ -1,0 +1,224 @@
+#!/bin/bash
+# What a user pays for the game beside what they pay for other programs on the same
+# desktop: the game (and, when given, another build of it, such as the one before a
+# change), a bare Qt window repainting the same rectangles, a bare Xlib window putting
+# them (the physical floor), oneko and xpenguins, each under its own Xvfb. For walking
+# and for play time it prints each program's own CPU, its X server's CPU and their sum
+# per step or tick, each as a ratio to the game, as medians of the runs; then the first
+# frame. Needs bench/install-bench-packages.sh once. Run by hand:
+#     bench/side_by_side.sh [GAME [BEFORE]]    (GAME defaults to build/release/bin/pilemo)
+# RUNS (9) and LAUNCHES (21 first frames of each) change how many samples it takes.
+set -euo pipefail
+
+bench=$(cd "$(dirname "$0")" && pwd)
+game=$(realpath -m "${1:-$bench/../build/release/bin/pilemo}")
+before=${2:+$(realpath -m "$2")}
+tools=$bench/../build/whole_program
+readonly bench game before tools
+readonly runs=${RUNS:-9} launches=${LAUNCHES:-21} walk_s=20 play_s=19.5 hatch_s=6
+readonly play_button=(228 412) # the centre of B_play in the client area
+readonly oneko=/usr/games/oneko
+
+# shellcheck source=x_bench.sh
+source "$bench/x_bench.sh"
+
+# Steps (or frames) a second of each program while walking: the game's pet and the
+# floors step every 200 ms, oneko every 125 ms, xpenguins draws a frame every 60 ms.
+declare -A walk_rate=([game]=5 [before]=5 [qt]=5 [xlib]=5 [oneko_idle]=8 [oneko_chasing]=8 [xpenguins]=16.667)
+readonly play_rate=100 # the falling objects' ticks a second
+declare -A label=([game]="the game" [before]="the game before" [qt]="bare Qt window"
+    [xlib]="Xlib floor (XPutImage)" [oneko_idle]="oneko, idle" [oneko_chasing]="oneko, chasing"
+    [xpenguins]="xpenguins, 8 toons")
+
+games() {
+    echo game
+    [[ -z $before ]] || echo before
+}
+
+program_of() {
+    if [[ $1 == before ]]; then echo "$before"; else echo "$game"; fi
+}
+
+# Starts a program that draws no egg (a desktop pet on the root window); sets pid.
+spawn() {
+    local display=$1
+    shift
+    DISPLAY=$display "$@" >/dev/null 2>>"$work/log" &
+    pid=$!
+    started+=("$pid")
+}
+
+# Starts NAME on a server of its own for PHASE (walk or play); sets pids, servers, displays.
+start_program() {
+    local name=$1 phase=$2
+    start_server
+    servers[$name]=$server_pid
+    displays[$name]=$server_display
+    launchers[$name]=
+    case $name in
+        game | before) launch "$server_display" "$(program_of "$name")" ;;
+        qt) launch "$server_display" "$tools/bare_window" "$([[ $phase == play ]] && echo play || echo floor)" ;;
+        xlib) launch "$server_display" "$tools/xlib_floor" "$phase" ;;
+        oneko_idle | oneko_chasing) spawn "$server_display" "$oneko" ;;
+        xpenguins) spawn "$server_display" xpenguins -q ;;
+    esac
+    pids[$name]=$pid
+    [[ $name == oneko_* || $name == xpenguins ]] || launchers[$name]=$launcher
+    if [[ $name == game || $name == before ]] && [[ $phase == play ]]; then
+        # Sent right while it hatches, the pet keeps clear of the falling clock and
+        # padlock, so the whole 20 s game runs and is measured.
+        DISPLAY=$server_display xdotool windowfocus --sync "$window" key Right
+        DISPLAY=$server_display xdotool mousemove --window "$window" "${play_button[@]}" click 1
+    fi
+}
+
+stop_all() {
+    local name
+    for name in "${names[@]}"; do
+        stop "${pids[$name]}" "${launchers[$name]:-${pids[$name]}}"
+        stop "${servers[$name]}"
+    done
+}
+
+# Keeps oneko running: the pointer jumps between far corners every two seconds.
+chase() {
+    while :; do
+        DISPLAY=$1 xdotool mousemove 600 440
+        sleep 2
+        DISPLAY=$1 xdotool mousemove 20 20
+        sleep 2
+    done
+}
+
+one_run() {
+    local name
+    declare -gA pids servers displays launchers
+    names=($(games) qt xlib oneko_idle oneko_chasing xpenguins)
+    for name in "${names[@]}"; do
+        start_program "$name" walk
+    done
+    chase "${displays[oneko_chasing]}" >/dev/null 2>&1 &
+    local chaser=$!
+    started+=("$chaser")
+    sleep "$hatch_s"
+    measure walk "$walk_s"
+    stop "$chaser"
+    stop_all
+    names=($(games) qt xlib)
+    for name in "${names[@]}"; do
+        start_program "$name" play
+    done
+    measure play "$play_s"
+    stop_all
+    local summary="run $1:" phase
+    for phase in walk play; do
+        summary+=" $phase us a step/tick with X: game $(per_step "$phase" game "$(last "$phase.game.ns")" "$(last "$phase.game.xns")")"
+        [[ -z $before ]] || summary+=", before $(per_step "$phase" before "$(last "$phase.before.ns")" "$(last "$phase.before.xns")")"
+        summary+=";"
+    done
+    echo "$summary"
+}
+
+# First frames, one program at a time on one server, the order turning at every launch.
+first_frames() {
+    start_server
+    local display=$server_display i j name order
+    order=($(games) qt)
+    for ((i = 0; i < launches; ++i)); do
+        for ((j = 0; j < ${#order[@]}; ++j)); do
+            name=${order[(i + j) % ${#order[@]}]}
+            if [[ $name == qt ]]; then launch "$display" "$tools/bare_window"; else launch "$display" "$(program_of "$name")"; fi
+            record "first.$name" "$first_ms"
+            stop "$pid" "$launcher"
+            sleep 0.3
+        done
+    done
+    stop "$server_pid"
+}
+
+# Microseconds a step (walk) or tick (play) from CPU ns a second: PHASE NAME NS [NS...].
+per_step() {
+    local phase=$1 name=$2 rate
+    shift 2
+    rate=$([[ $phase == play ]] && echo "$play_rate" || echo "${walk_rate[$name]}")
+    awk -v r="$rate" -v list="$*" 'BEGIN {n = split(list, v, " "); s = 0; for (i = 1; i <= n; ++i) s += v[i]; printf "%.0f", s / r / 1000}'
+}
+
+# The median over the runs of the per-step cost of PART (own, x or sum) of NAME in PHASE.
+median_step() {
+    local phase=$1 name=$2 part=$3 file=$work/$1.$2.$3 i own x
+    : >"$file"
+    paste "$work/$phase.$name.ns" "$work/$phase.$name.xns" | while read -r own x; do
+        case $part in
+            own) per_step "$phase" "$name" "$own" ;;
+            x) per_step "$phase" "$name" "$x" ;;
+            sum) per_step "$phase" "$name" "$own" "$x" ;;
+        esac
+        echo
+    done >"$file"
+    median "$phase.$name.$part"
+}
+
+# The median over the runs of NAME's sum per step divided by OTHER's, in the same run.
+median_ratio() {
+    local phase=$1 name=$2 other=$3
+    paste "$work/$phase.$name.ns" "$work/$phase.$name.xns" "$work/$phase.$other.ns" "$work/$phase.$other.xns" \
+        | awk -v rn="${walk_rate[$name]}" -v ro="${walk_rate[$other]}" -v play=$([[ $phase == play ]] && echo 1 || echo 0) \
+            '{ if (play) { rn = ro = 1 } print (($1 + $2) / rn) / (($3 + $4) / ro) }' >"$work/ratio.$phase.$name.$other"
+    awk -v v="$(median "ratio.$phase.$name.$other")" 'BEGIN {printf "%.2f", v}'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'
+}
+
+table() {
+    local phase=$1 heading=$2 name own x sum own0 x0 sum0 wakes
+    shift 2
+    echo
+    printf '%-26s %8s %6s %8s %6s %8s %6s %16s\n' "$heading" "own us" "xgame" "X us" "xgame" "sum us" "xgame" "wakeups/s own/X"
+    own0=$(median_step "$phase" game own)
+    x0=$(median_step "$phase" game x)
+    sum0=$(median_step "$phase" game sum)
+    for name; do
+        own=$(median_step "$phase" "$name" own)
+        x=$(median_step "$phase" "$name" x)
+        sum=$(median_step "$phase" "$name" sum)
+        wakes=$(awk -v a="$(median "$phase.$name.wps")" -v b="$(median "$phase.$name.xwps")" 'BEGIN {printf "%.0f / %.0f", a, b}')
+        printf '%-26s %8s %6s %8s %6s %8s %6s %16s\n' "${label[$name]}" "$own" "$(ratio "$own" "$own0")" \
+            "$x" "$(ratio "$x" "$x0")" "$sum" "$(ratio "$sum" "$sum0")" "$wakes"
+    done
+}
+
+report() {
+    local name
+    echo
+    echo "Medians of $runs runs; each program under its own Xvfb; own = the program's threads,"
+    echo "X = its X server, from /proc/PID/task/*/schedstat; xgame = the figure over the game's."
+    table walk "walking, per step" $(games) qt xlib oneko_idle oneko_chasing xpenguins
+    table play "play time, per 10 ms tick" $(games) qt xlib
+    echo
+    printf '%-26s %8s %8s\n' "first frame ($launches each)" "ms" "xbare"
+    for name in $(games) qt; do
+        printf '%-26s %8s %8s\n' "${label[$name]}" "$(awk -v v="$(median "first.$name")" 'BEGIN {printf "%.1f", v}')" \
+            "$(ratio "$(median "first.$name")" "$(median first.qt)")"
+    done
+    echo
+    echo "Ratios in the same run (median over the runs), own and X together:"
+    echo "  play, the game over the Xlib floor, per tick: $(median_ratio play game xlib)"
+    echo "  play, the game over the bare Qt window, per tick: $(median_ratio play game qt)"
+    if [[ -n $before ]]; then
+        echo "  play, the game over the game before: $(median_ratio play game before)"
+        echo "  walking, the game over the game before: $(median_ratio walk game before)"
+    fi
+}
+
+[[ -x $game ]] || fail "no game program at $game"
+[[ -z $before || -x $before ]] || fail "no game program at $before"
+command -v xpenguins >/dev/null && [[ -x $oneko ]] || fail "run bench/install-bench-packages.sh first (oneko, xpenguins)"
+build_tools
+first_frames
+for ((run = 1; run <= runs; ++run)); do
+    one_run "$run"
+done
+report

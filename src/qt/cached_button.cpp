@@ -1,0 +1,54 @@
+#include "cached_button.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <cmath>
+
+void CachedButton::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    if (std::abs(ratio - std::round(ratio)) > 0.01 || toDevice.m22() != ratio || toDevice.isRotating()) {
+        painter.end();
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const Look look = lookOf(option, ratio);
+    if (rendering_.isNull() || look != drawn_) {
+        render(option, ratio);
+        drawn_ = look;
+    }
+    painter.drawImage(QPoint(0, 0), rendering_);
+}
+
+void CachedButton::changeEvent(QEvent* event)
+{
+    // A style sheet can change the look under the same style object.
+    if (event->type() == QEvent::StyleChange)
+        rendering_ = QImage();
+    QPushButton::changeEvent(event);
+}
+
+CachedButton::Look CachedButton::lookOf(const QStyleOptionButton& option, qreal ratio) const
+{
+    return {option.text, option.state, option.features, option.icon.cacheKey(), option.iconSize, option.rect.size(),
+            font(), palette().cacheKey(), option.direction, style(), ratio};
+}
+
+// Drawn as a button paints itself: a painter set up from the widget, then the style.
+void CachedButton::render(const QStyleOptionButton& option, qreal ratio)
+{
+    rendering_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    rendering_.setDevicePixelRatio(ratio);
+    rendering_.fill(Qt::transparent);
+    QPainter painter(&rendering_);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setBrush(palette().brush(backgroundRole()));
+    painter.setFont(font());
+    painter.setLayoutDirection(layoutDirection());
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+}
