@@ -116,10 +116,11 @@ const struct { const char* where; const char* russian; const char* english; } Te
     {"Form2.Image3 spoken", "Напиток", "Drink"},
 };
 
-TEST(Texts, AnEnglishDesktopPlaysInEnglishAndEveryOtherDesktopInTheRussianSourceTexts)
+TEST(Texts, EveryLanguageWithoutATranslationPlaysInEnglishAndRussianCAndPosixInTheRussianSourceTexts)
 {
     const struct { const char* locale; bool english; } cases[] = {
-        {"en_US", true}, {"en_GB", true}, {"ru_RU", false}, {"C", false}, {"POSIX", false}, {"de_DE", false},
+        {"en_US", true}, {"en_GB", true}, {"de", true}, {"de_DE", true}, {"fr_FR", true}, {"uk_UA", true},
+        {"pt_BR", true}, {"ru_RU", false}, {"ru", false}, {"C", false}, {"POSIX", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
