@@ -37,7 +37,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
     palette.setColor(QPalette::Window, MenuColour);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-    stage_->setFocusPolicy(Qt::StrongFocus);
+    stage_->setKeyboardImages({std::begin(Foods), std::end(Foods)});
     connect(stage_, &StageView::imageClicked, this, &FoodMenuWindow::click);
 }
 
@@ -85,12 +85,6 @@ void FoodMenuWindow::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Right:
         moveFocus(1);
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!event->isAutoRepeat())
-            click(stage_->focusFrame());
         break;
     case Qt::Key_Escape:
         close();

@@ -28,9 +28,10 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     setWindowIcon(QIcon(QPixmap::fromImage(builtIn(QStringLiteral("window_icon.xpm")).image)));
     makeFixedWindow(this, ClientSize);
     stage_->setGeometry(rect());
+    stage_->setKeyboardImages({QStringLiteral("Image1"), QStringLiteral("Image4"), QStringLiteral("Image5"), QStringLiteral("Image6")});
     connect(stage_, &StageView::imageClicked, this, &MainWindow::click);
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
-    controls_ = std::make_unique<WindowControls>(*this, game.scene, [this](const QString& name) { click(name); });
+    controls_ = std::make_unique<WindowControls>(*this, game.scene, *stage_, [this](const QString& name) { click(name); });
     new GameKeys(*this, game, driver, [this] { click(QStringLiteral("Command1")); });
     sync();
 }

@@ -1,5 +1,6 @@
 #include "stage_view.h"
 
+#include "keyboard_use.h"
 #include "pixel_art.h"
 #include "stage_accessible.h"
 
@@ -63,6 +64,10 @@ StageView::StageView(const Scene& scene, QColor background, QWidget* parent, Fra
       frameInterval_(frameInterval())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&KeyboardUse::watcher(), &KeyboardUse::changed, this, [this] {
+        if (hasFocus())
+            update(focusFrameRect());
+    });
 }
 
 void StageView::sync()
@@ -78,6 +83,7 @@ void StageView::sync()
             painted_[i] = now[i];
         }
     }
+    followKeyboardImages();
     announceStageChanges(*this);
     if (held_.empty())
         return;
@@ -115,10 +121,26 @@ void StageView::setDescription(const QString& image, const QString& text)
 
 void StageView::setFocusFrame(const QString& image)
 {
+    moveFocusFrame(image);
+    announceStageChanges(*this);
+}
+
+void StageView::moveFocusFrame(const QString& image)
+{
     update(focusFrameRect());
     focusFrame_ = image;
     update(focusFrameRect());
-    announceStageChanges(*this);
+}
+
+bool StageView::showsFocusFrame() const
+{
+    return hasFocus() && !focusFrame_.isEmpty() && KeyboardUse::watcher().inUse();
+}
+
+bool StageView::showsImage(const QString& image) const
+{
+    const Element& e = scene_.at(image);
+    return e.visible && !e.picture.image.isNull() && rect().contains(pixelRect(e).center());
 }
 
 QRect StageView::focusFrameRect() const
@@ -132,6 +154,7 @@ QRect StageView::focusFrameRect() const
 void StageView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    frameOnFocus(event->reason());
     update(focusFrameRect());
     // Qt tells of the view's own focus once this returns; the framed picture is told after
     // it, so that a screen reader keeps the picture as the focus.
@@ -172,7 +195,7 @@ void StageView::paintEvent(QPaintEvent* event)
         if (drawn(*e) && region.intersects(pixelRect(*e)))
             paintElement(painter, *e);
     }
-    if (hasFocus() && !focusFrame_.isEmpty()) {
+    if (showsFocusFrame()) {
         const QRect outer = focusFrameRect();
         const QRect inner = outer.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth);
         painter.setClipRegion(QRegion(outer).subtracted(inner));

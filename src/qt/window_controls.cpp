@@ -29,7 +29,8 @@ std::vector<const Element*> inTabOrder(const Scene& scene)
 
 } // namespace
 
-WindowControls::WindowControls(QWidget& window, const Scene& scene, std::function<void(const QString&)> click)
+WindowControls::WindowControls(QWidget& window, const Scene& scene, QWidget& followedBy,
+                               std::function<void(const QString&)> click)
     : window_(window), click_(std::move(click))
 {
     QWidget* first = nullptr;
@@ -37,7 +38,6 @@ WindowControls::WindowControls(QWidget& window, const Scene& scene, std::functio
     for (const Element* e : inTabOrder(scene)) {
         QWidget* widget = createWidget(*e);
         widget->setGeometry(pixelRect(*e));
-        fitCaption(*widget);
         if (widget->focusPolicy() == Qt::NoFocus)
             continue;
         if (previous)
@@ -46,6 +46,8 @@ WindowControls::WindowControls(QWidget& window, const Scene& scene, std::functio
             first = widget;
         previous = widget;
     }
+    QWidget::setTabOrder(previous, &followedBy);
+    fitCaptions();
     // The focus starts on the lowest TabIndex that can take it: the die button.
     first->setFocus();
     describeGauges();
@@ -73,6 +75,7 @@ QWidget* WindowControls::createWidget(const Element& e)
     auto* label = new QLabel(e.caption, &window_);
     label->setObjectName(e.name);
     label->setAutoFillBackground(true);
+    headings_.push_back(label);
     return label;
 }
 
@@ -93,16 +96,23 @@ void WindowControls::describeGauges()
     }
 }
 
+// One size for the row of buttons, one for the gauges' headings.
+void WindowControls::fitCaptions()
+{
+    std::vector<QWidget*> buttons;
+    for (const ShownButton& button : buttons_)
+        buttons.push_back(button.widget);
+    fitCaptionRow(buttons);
+    fitCaptionRow(headings_);
+}
+
 void WindowControls::refitCaptions()
 {
-    const auto refit = [](QWidget* caption) {
-        caption->setFont(QFont());
-        fitCaption(*caption);
-    };
     for (const ShownButton& button : buttons_)
-        refit(button.widget);
-    for (QLabel* label : window_.findChildren<QLabel*>())
-        refit(label);
+        button.widget->setFont(QFont());
+    for (QWidget* heading : headings_)
+        heading->setFont(QFont());
+    fitCaptions();
 }
 
 // Only what the game changed reaches a widget: an unchanged step costs nothing here.

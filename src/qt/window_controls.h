@@ -13,12 +13,13 @@ class QWidget;
 class Scene;
 
 // The main window's buttons, gauges and headings: real widgets made from the scene's
-// elements, placed where the scene puts them, in its tab order, with every caption
-// fitted. A button's click is reported by its element's name. sync() brings to the
-// widgets only what the game changed since the last sync.
+// elements, placed where the scene puts them, in its tab order and then the widget
+// that follows them, with every caption fitted: the buttons share one font size, and
+// so do the headings. A button's click is reported by its element's name. sync()
+// brings to the widgets only what the game changed since the last sync.
 class WindowControls {
 public:
-    WindowControls(QWidget& window, const Scene& scene, std::function<void(const QString&)> click);
+    WindowControls(QWidget& window, const Scene& scene, QWidget& followedBy, std::function<void(const QString&)> click);
     void sync();
     // A new desktop font: every caption starts again from it.
     void refitCaptions();
@@ -37,9 +38,11 @@ private:
 
     QWidget* createWidget(const Element& element);
     void describeGauges();
+    void fitCaptions();
 
     QWidget& window_;
     const std::function<void(const QString&)> click_;
     std::vector<ShownButton> buttons_;
     std::vector<ShownGauge> gauges_;
+    std::vector<QWidget*> headings_;
 };

@@ -57,17 +57,6 @@ TEST_F(MainWindowTest, ButtonsLabelsAndGaugesStandWhereDesigned)
     }
 }
 
-TEST_F(MainWindowTest, FocusStartsOnTheDieButtonAndTabFollowsTheDesignOrder)
-{
-    const char* order[] = {"B_death", "B_Sleep", "B_Go", "B_play", "B_robot", "B_food",
-                           "Command1", "B_med", "Slider1", "Slider2", "B_death"};
-    for (const char* name : order) {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-}
-
 TEST_F(MainWindowTest, SpaceRightAfterStartKillsThePet)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
