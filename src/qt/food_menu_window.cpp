@@ -4,10 +4,12 @@
 #include "fixed_window.h"
 #include "qt_driver.h"
 #include "stage_view.h"
+#include "window_icon.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -21,11 +23,15 @@ const QString Foods[] = {QStringLiteral("Image1"), QStringLiteral("Image2"), QSt
 
 } // namespace
 
-FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
+FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owner)
     : game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
 {
     setWindowTitle(QStringLiteral("Food"));
+    setWindowIcon(gameIcon());
     makeFixedWindow(this, (FoodMenuClientSize / TwipsPerPixel).toSize());
+    // Transient, and no child: a child window would share the owner's focus and children.
+    createWinId();
+    windowHandle()->setTransientParent(owner->windowHandle());
     stage_->setGeometry(rect());
     const Element& heading = game.menuScene.at(QStringLiteral("Label1"));
     auto* label = new QLabel(heading.caption, this);

@@ -4,10 +4,10 @@
 #include "food_menu_window.h"
 #include "game_keys.h"
 #include "qt_driver.h"
-#include "scene/window_elements.h"
 #include "stage_accessible.h"
 #include "stage_view.h"
 #include "window_controls.h"
+#include "window_icon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +25,7 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
 {
     installStageAccessibility();
     setWindowTitle(QStringLiteral("Pilemo"));
-    setWindowIcon(QIcon(QPixmap::fromImage(builtIn(QStringLiteral("window_icon.xpm")).image)));
+    setWindowIcon(gameIcon());
     makeFixedWindow(this, ClientSize);
     stage_->setGeometry(rect());
     stage_->setKeyboardImages({QStringLiteral("Image1"), QStringLiteral("Image4"), QStringLiteral("Image5"), QStringLiteral("Image6")});
@@ -121,7 +121,7 @@ void MainWindow::syncFoodMenu()
         menu_ = nullptr;
     } else {
         if (!menu_) {
-            menu_ = new FoodMenuWindow(game_, driver_);
+            menu_ = new FoodMenuWindow(game_, driver_, this);
             const QRectF place = game_.menuScene.outerGeometry;
             menu_->move((place.topLeft() / TwipsPerPixel).toPoint());
         }
