@@ -24,12 +24,13 @@ const QString Foods[] = {QStringLiteral("Image1"), QStringLiteral("Image2"), QSt
 } // namespace
 
 FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owner)
-    : game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
+    : QWidget(nullptr, Qt::Dialog), game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
 {
     setWindowTitle(QStringLiteral("Food"));
     setWindowIcon(gameIcon());
     makeFixedWindow(this, (FoodMenuClientSize / TwipsPerPixel).toSize());
-    // Transient, and no child: a child window would share the owner's focus and children.
+    // Transient (X11 writes that only for a dialog), and no child: a child window would
+    // share the owner's focus and children.
     createWinId();
     windowHandle()->setTransientParent(owner->windowHandle());
     stage_->setGeometry(rect());

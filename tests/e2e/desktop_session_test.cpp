@@ -3,6 +3,7 @@
 #include "x_session.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -361,6 +362,9 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_title(\"Food\")"))) << qPrintable(requests);
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_min_size(251, 170)")));
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_max_size(251, 170)")));
+    // The menu's toplevel names the main window's as its parent, as X11's WM_TRANSIENT_FOR does.
+    EXPECT_TRUE(requests.contains(QRegularExpression(QStringLiteral("xdg_toplevel@\\d+\\.set_parent\\(xdg_toplevel@\\d+\\)"))))
+        << qPrintable(requests);
 
     std::optional<AtSpiSession::Node> porridge;
     EXPECT_TRUE(waitUntil([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 15s))
