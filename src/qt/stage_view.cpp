@@ -77,7 +77,7 @@ void StageView::sync()
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
             // A change outside the stage paints nothing, so it asks for no paint.
-            const QRect changed = (pixelRect(painted_[i]) | pixelRect(now[i])) & rect();
+            const QRect changed = (drawnArea(painted_[i]) | drawnArea(now[i])) & rect();
             if (!changed.isEmpty())
                 held_.push_back(changed);
             painted_[i] = now[i];
@@ -145,10 +145,15 @@ bool StageView::showsImage(const QString& image) const
 
 QRect StageView::focusFrameRect() const
 {
-    if (focusFrame_.isEmpty())
-        return {};
-    const int out = FocusFrameGap + FocusFrameWidth;
-    return pixelRect(scene_.at(focusFrame_)).adjusted(-out, -out, out, out);
+    return focusFrame_.isEmpty() ? QRect() : drawnArea(scene_.at(focusFrame_));
+}
+
+// The image's place, with the focus frame around it when it is the framed one, so the
+// frame moves with a walking pet.
+QRect StageView::drawnArea(const Element& e) const
+{
+    const int out = e.name == focusFrame_ ? FocusFrameGap + FocusFrameWidth : 0;
+    return pixelRect(e).adjusted(-out, -out, out, out);
 }
 
 void StageView::focusInEvent(QFocusEvent* event)

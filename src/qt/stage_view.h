@@ -61,6 +61,7 @@ private:
     qint64 frameInterval() const;
     void showHeld();
     QRect focusFrameRect() const;
+    QRect drawnArea(const Element& e) const;
     bool showsFocusFrame() const;
     void moveFocusFrame(const QString& image);
     QStringList keyboardImagesShown() const;

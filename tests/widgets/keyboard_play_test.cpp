@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,18 @@ TEST_F(KeyboardPlay, TheStagesRingShowsWithTheKeyboardAndGoesWithAClick)
     EXPECT_FALSE(ringed(window.grab().toImage(), form.Image1)) << "the ring stayed after a click";
     press(Qt::Key_Shift);
     EXPECT_TRUE(ringed(window.grab().toImage(), form.Image1)) << "the ring did not come back with a key";
+}
+
+TEST_F(KeyboardPlay, TheRingWalksWithThePetAndLeavesNothingBehind)
+{
+    widget<QWidget>("Slider2")->setFocus();
+    walk(Qt::Key_Tab, 1);
+    const auto shown = [this] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    const Element before = form.Image1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ringed(shown(), before); }));
+    driver.dispatch([this] { form.Image1.left += 20 * TwipsPerPixel; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ringed(shown(), form.Image1); })) << "the ring did not follow the pet";
+    EXPECT_FALSE(ringed(shown(), before)) << "the ring was left where the pet stood";
 }
 
 TEST_F(KeyboardPlay, AMenuOpenedWithTheMouseLooksAsWithoutAFocusFrameUntilAKeyIsPressed)
