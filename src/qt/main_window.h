@@ -15,7 +15,8 @@ class StageView;
 class WindowControls;
 
 // The main window: the stage and its controls (see WindowControls), laid out from the
-// scene. Every click and the game's keys (see GameKeys) go through the driver to the
+// scene; after the controls the keyboard reaches the pet and the spare lives on the
+// stage. Every click and the game's keys (see GameKeys) go through the driver to the
 // game's handlers; after every event the widgets follow the scene, and the food menu
 // window is created, shown, hidden or destroyed as the game says. The window keeps the
 // game told where it stands on the screen, and assistive technology told what the pet
