@@ -18,26 +18,29 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+// The program's folder this build installs to: bin, or games for Debian's games.
+const QString BinDir = QStringLiteral(PILEMO_INSTALL_BINDIR);
 const QString Id = QStringLiteral("io.github.pilemo.pilemo");
 const QPoint ExitButton(508, 412);
 
-// Every file under the folder, by its path from there, sorted.
-QStringList filesUnder(const QString& folder)
+// Every file under the folder, by its path from there, sorted, one a line.
+QString filesUnder(const QString& folder)
 {
     QStringList files;
     QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (walk.hasNext())
         files << QDir(folder).relativeFilePath(walk.next());
     files.sort();
-    return files;
+    return files.join(u'\n');
 }
 
-// What a plain install lays out under its prefix: the program in bin/, the pictures in
-// share/games/pilemo/, the man page and the desktop files under share/.
-QStringList plainInstall()
+// What a plain install lays out under its prefix, one path a line: the program in its
+// folder, the pictures in share/games/pilemo/, the man page and the desktop files
+// under share/.
+QString plainInstall()
 {
     QStringList files = {
-        QStringLiteral("bin/pilemo"),
+        BinDir + QStringLiteral("/pilemo"),
         QStringLiteral("share/applications/%1.desktop").arg(Id),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id),
         QStringLiteral("share/man/man6/pilemo.6"),
@@ -47,7 +50,7 @@ QStringList plainInstall()
     for (const int size : {32, 48, 64, 128, 256})
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
     files.sort();
-    return files;
+    return files.join(u'\n');
 }
 
 ToolResult install(const QString& prefix, const QString& destination = {})
@@ -69,8 +72,8 @@ TEST(Install, LaysTheGameOutUnderThePrefixAndTheDesktopEntryNamesTheProgramThere
     EXPECT_EQ(filesUnder(prefix), plainInstall());
     const QString entryPath = prefix + QStringLiteral("/share/applications/%1.desktop").arg(Id);
     const QString entry = readFile(entryPath);
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"%1/bin/pilemo\"\n").arg(prefix))) << qPrintable(entry);
-    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/pilemo")).isExecutable());
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"%1/%2/pilemo\"\n").arg(prefix, BinDir))) << qPrintable(entry);
+    EXPECT_TRUE(QFileInfo(prefix + u'/' + BinDir + QStringLiteral("/pilemo")).isExecutable());
     const ToolResult valid = runToEnd(QStringLiteral("desktop-file-validate"), {entryPath});
     EXPECT_EQ(valid.status, 0) << qPrintable(valid.output);
     EXPECT_EQ(valid.output, QString()) << qPrintable(valid.output);
@@ -90,9 +93,9 @@ TEST(Install, TheSharedPrefixesGetTheSameLayoutAndTheGameStartsFromThere)
         ASSERT_EQ(installed.status, 0) << qPrintable(installed.output);
         const QString prefix = QDir::cleanPath(destination.path() + u'/' + QString::fromLatin1(shared));
         EXPECT_EQ(filesUnder(prefix), plainInstall());
-        EXPECT_EQ(filesUnder(destination.path()).size(), plainInstall().size()) << "files outside the prefix";
+        EXPECT_EQ(filesUnder(destination.path()).count(u'\n'), plainInstall().count(u'\n')) << "files outside the prefix";
         const QString entry = readFile(prefix + QStringLiteral("/share/applications/%1.desktop").arg(Id));
-        EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=%1/bin/pilemo\n").arg(QDir::cleanPath(QString::fromLatin1(shared)))))
+        EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=%1/%2/pilemo\n").arg(QDir::cleanPath(QString::fromLatin1(shared)), BinDir)))
             << qPrintable(entry);
 
         XSession x;
@@ -100,7 +103,7 @@ TEST(Install, TheSharedPrefixesGetTheSameLayoutAndTheGameStartsFromThere)
         TestProcess game;
         game.setProcessEnvironment(x.environment());
         game.setWorkingDirectory(destination.path());
-        game.start(prefix + QStringLiteral("/bin/pilemo"), {});
+        game.start(prefix + u'/' + BinDir + QStringLiteral("/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
         const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
         ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
