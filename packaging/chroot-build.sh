@@ -11,8 +11,9 @@
 #
 # Run as root from anywhere in the checkout: packaging/chroot-build.sh
 # The minimal system is made once and kept in build/chroot/bookworm (or under
-# $PILEMO_CHROOT_DIR); each run works in a fresh copy of it beside it. The packages end
-# in build/chroot/result/. DEB_BUILD_OPTIONS passes through (default parallel=4).
+# $PILEMO_CHROOT_DIR); each run works in a fresh copy of it beside it, removed when all
+# went well. The packages end in build/chroot/result/. DEB_BUILD_OPTIONS passes through
+# (default parallel=4).
 set -eu
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -116,3 +117,4 @@ for test in $(sed -n "s/^Tests: *//p" "$root/build/pilemo/debian/tests/control" 
 done
 step "done"
 '
+rm -rf "$root"

@@ -138,12 +138,12 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The package built twice and unpacked into a temporary root, once for all tests. The
-// first build runs the suite; the second, with nocheck, differs from it in folder, umask,
-// time zone, locale and date, and must give the same bytes.
+// The package built twice and unpacked into a temporary root, once for all tests of
+// both fixtures. The first build runs the suite; the second, with nocheck, differs from
+// it in folder, umask, time zone, locale and date, and must give the same bytes.
 class DebianPackage : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+public:
+    static void build()
     {
         output_ = new QTemporaryDir;
         const QString locales = output_->filePath(QStringLiteral("locales"));
@@ -186,8 +186,9 @@ protected:
         const ToolResult unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root()});
         ASSERT_EQ(unpacked.status, 0) << qPrintable(unpacked.output);
     }
-    static void TearDownTestSuite() { delete output_; }
+    static void clean() { delete output_; }
 
+protected:
     static QString root() { return output_->filePath(QStringLiteral("root")); }
     static QString inRoot(const QString& path) { return root() + path; }
     static QString changes()
@@ -208,6 +209,14 @@ Surroundings DebianPackage::first_;
 QString DebianPackage::deb_;
 QString DebianPackage::dbgsym_;
 QStringList DebianPackage::unreproduced_;
+
+class PackageBuilds : public ::testing::Environment {
+public:
+    void SetUp() override { DebianPackage::build(); }
+    void TearDown() override { DebianPackage::clean(); }
+};
+
+const ::testing::Environment* const Builds = ::testing::AddGlobalTestEnvironment(new PackageBuilds);
 
 TEST_F(DebianPackage, TwoBuildsInUnlikeSurroundingsGiveTheSameBytes)
 {
