@@ -126,16 +126,61 @@ void startBuild(QProcess& build, const Surroundings& place)
                                          << qPrintable(readFile(place.folder + QStringLiteral(".log")).right(20000));
 }
 
+// Makes ru_RU.UTF-8 in the folder, for LOCPATH, so that the machine's locales stay as they are.
+::testing::AssertionResult makeRussianLocale(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return ::testing::AssertionFailure() << "cannot make " << qPrintable(folder);
+    const ToolResult made = runToEnd(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                                                                  QStringLiteral("UTF-8"), folder + QStringLiteral("/ru_RU.UTF-8")});
+    if (made.status != 0)
+        return ::testing::AssertionFailure() << qPrintable(made.output);
+    return ::testing::AssertionSuccess();
+}
+
+// Runs the two builds side by side, each to its end.
+::testing::AssertionResult buildBoth(const Surroundings& one, const Surroundings& other)
+{
+    if (!QDir().mkpath(QFileInfo(one.folder).path()) || !QDir().mkpath(QFileInfo(other.folder).path()))
+        return ::testing::AssertionFailure() << "cannot make the builds' folders";
+    QProcess oneBuild;
+    QProcess otherBuild;
+    startBuild(oneBuild, one);
+    startBuild(otherBuild, other);
+    const ::testing::AssertionResult oneDone = finished(oneBuild, one);
+    const ::testing::AssertionResult otherDone = finished(otherBuild, other);
+    return oneDone ? otherDone : oneDone;
+}
+
 // The .deb files written beside the copy, by name.
 QStringList packagesBeside(const QString& folder)
 {
     return QFileInfo(folder).dir().entryList({QStringLiteral("*.deb")}, QDir::Files, QDir::Name);
 }
 
+// The path of the named binary package among those beside the copy, or nothing.
+QString packageBeside(const QString& folder, const QStringList& debs, const QString& name)
+{
+    const QStringList found = debs.filter(QRegularExpression(QStringLiteral("^%1_").arg(QRegularExpression::escape(name))));
+    return found.size() == 1 ? QFileInfo(folder).dir().filePath(found.first()) : QString();
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The packages whose bytes differ between the two builds, or that one of them lacks.
+QStringList differing(const QStringList& debs, const Surroundings& one, const Surroundings& other)
+{
+    QStringList names;
+    for (const QString& deb : debs) {
+        const QByteArray bytes = bytesOf(QFileInfo(one.folder).dir().filePath(deb));
+        if (bytes.isEmpty() || bytes != bytesOf(QFileInfo(other.folder).dir().filePath(deb)))
+            names << deb;
+    }
+    return names;
 }
 
 // The package built twice and unpacked into a temporary root, once for all tests of
@@ -147,10 +192,7 @@ public:
     {
         output_ = new QTemporaryDir;
         const QString locales = output_->filePath(QStringLiteral("locales"));
-        ASSERT_TRUE(QDir().mkpath(locales));
-        const ToolResult russian = run(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
-                                                                     QStringLiteral("UTF-8"), locales + QStringLiteral("/ru_RU.UTF-8")});
-        ASSERT_EQ(russian.status, 0) << qPrintable(russian.output);
+        ASSERT_TRUE(makeRussianLocale(locales));
         first_ = {output_->filePath(QStringLiteral("first/pilemo")), QStringLiteral("022"), QStringLiteral("UTC"),
                   QStringLiteral("C.UTF-8"), {}, QStringLiteral("parallel=4"), {}, {}};
         const Surroundings second = {output_->filePath(QStringLiteral("second/elsewhere/copy")), QStringLiteral("077"),
@@ -159,30 +201,15 @@ public:
         const ToolResult speaksRussian = run(QStringLiteral("locale"), {}, buildEnvironment(second));
         ASSERT_TRUE(speaksRussian.status == 0 && !speaksRussian.output.contains(QStringLiteral("Cannot")))
             << qPrintable(speaksRussian.output);
-        QProcess firstBuild;
-        QProcess secondBuild;
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(first_.folder).path()) && QDir().mkpath(QFileInfo(second.folder).path()));
-        startBuild(firstBuild, first_);
-        startBuild(secondBuild, second);
-        const ::testing::AssertionResult firstDone = finished(firstBuild, first_);
-        const ::testing::AssertionResult secondDone = finished(secondBuild, second);
-        ASSERT_TRUE(firstDone);
-        ASSERT_TRUE(secondDone);
+        ASSERT_TRUE(buildBoth(first_, second));
 
         const QStringList debs = packagesBeside(first_.folder);
         ASSERT_EQ(debs.size(), 2) << qPrintable(debs.join(u' '));
         EXPECT_EQ(packagesBeside(second.folder), debs);
-        for (const QString& deb : debs) {
-            const QByteArray bytes = bytesOf(QFileInfo(first_.folder).dir().filePath(deb));
-            if (bytes.isEmpty() || bytes != bytesOf(QFileInfo(second.folder).dir().filePath(deb)))
-                unreproduced_ << deb;
-        }
-        const QStringList games = debs.filter(QRegularExpression(QStringLiteral("^pilemo_")));
-        const QStringList symbols = debs.filter(QRegularExpression(QStringLiteral("^pilemo-dbgsym_")));
-        ASSERT_EQ(games.size(), 1);
-        ASSERT_EQ(symbols.size(), 1);
-        deb_ = QFileInfo(first_.folder).dir().filePath(games.first());
-        dbgsym_ = QFileInfo(first_.folder).dir().filePath(symbols.first());
+        unreproduced_ = differing(debs, first_, second);
+        deb_ = packageBeside(first_.folder, debs, QStringLiteral("pilemo"));
+        dbgsym_ = packageBeside(first_.folder, debs, QStringLiteral("pilemo-dbgsym"));
+        ASSERT_FALSE(deb_.isEmpty() || dbgsym_.isEmpty()) << qPrintable(debs.join(u' '));
         const ToolResult unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root()});
         ASSERT_EQ(unpacked.status, 0) << qPrintable(unpacked.output);
     }
