@@ -9,7 +9,8 @@ packages="
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xdotool imagemagick
-    dpkg-dev lintian devscripts xz-utils desktop-file-utils appstream appstream-compose x11-utils
+    dpkg-dev debhelper lintian devscripts xz-utils desktop-file-utils appstream appstream-compose x11-utils
+    git faketime locales xauth debootstrap
     qt6-wayland weston
     at-spi2-core dbus-daemon dbus-x11
     stress-ng

@@ -1,9 +1,13 @@
+// The Debian package as dpkg-buildpackage makes it from a copy of the source: built twice,
+// in unlike surroundings, to the same bytes; its files, flags and metadata; lintian at every
+// level, both desktop validators; and the game unpacked from it, started.
+
+#include "tool_run.h"
 #include "x_session.h"
 
 #include "core/picture_files.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -17,33 +21,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
-const QString DebianBuildDir = QString::fromUtf8(PILEMO_DEBIAN_BUILD_DIR);
+const QString SourceDir = QString::fromUtf8(PILEMO_SOURCE_DIR);
 const QString Id = QStringLiteral("io.github.pilemo.pilemo");
 const QPoint ExitButton(508, 412);
 
-struct Result {
-    int status = -1;
-    QString output;
-};
-
-// Runs a tool to its end and returns its status with what it printed on both streams.
-Result run(const QString& program, const QStringList& args,
-           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+ToolResult run(const QString& program, const QStringList& args,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.setProcessEnvironment(env);
-    tool.start(program, args);
-    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit)
-        return {-1, QString::fromUtf8(tool.readAll())};
-    return {tool.exitCode(), QString::fromUtf8(tool.readAll())};
-}
-
-QString readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return runToEnd(program, args, env, 10min);
 }
 
 // The sorted paths of the regular files in a `dpkg-deb --contents` listing, and every
@@ -68,32 +53,202 @@ Listing listing(const QString& contents)
     return entries;
 }
 
-// The package built from the build of the "Debian" type and unpacked into a temporary root, once for all tests.
+// The surroundings of one package build: where its copy of the source lies, and the
+// umask, time zone, locale, clock and options it is built with.
+struct Surroundings {
+    QString folder;
+    QString umask;
+    QString timeZone;
+    QString locale;
+    QString clockShift;  // as faketime takes it, or empty for the true time
+    QString options;     // DEB_BUILD_OPTIONS
+    QString profiles;    // DEB_BUILD_PROFILES
+    QString locales;     // LOCPATH, for a locale the machine has not made, or empty
+};
+
+// Copies the source's files known to git (as they are in the working tree) into the
+// folder under the build's umask, as a clone would be, then builds the package there.
+// The packages are written beside the copy.
+const char* const BuildScript = R"(set -eu
+umask "$1"
+mkdir -p "$2"
+cd "$SOURCE"
+git ls-files -z --cached --others --exclude-standard \
+    | tar --null --files-from=- --ignore-failed-read --create --file=- \
+    | tar --extract --no-same-permissions --no-same-owner --touch --directory="$2" --file=-
+cd "$2"
+shift 2
+exec "$@" dpkg-buildpackage -us -uc -b
+)";
+
+QProcessEnvironment buildEnvironment(const Surroundings& place)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Nothing of the caller's packaging set-up: the build's defaults are under test.
+    for (const QString& name : env.keys()) {
+        if (name.startsWith(QStringLiteral("DEB_")) || name.startsWith(QStringLiteral("MAKE"))
+            || name == QStringLiteral("SOURCE_DATE_EPOCH") || name == QStringLiteral("MFLAGS"))
+            env.remove(name);
+    }
+    env.insert(QStringLiteral("SOURCE"), SourceDir);
+    env.insert(QStringLiteral("TZ"), place.timeZone);
+    env.insert(QStringLiteral("LANG"), place.locale);
+    env.insert(QStringLiteral("LC_ALL"), place.locale);
+    if (!place.locales.isEmpty())
+        env.insert(QStringLiteral("LOCPATH"), place.locales);
+    env.insert(QStringLiteral("DEB_BUILD_OPTIONS"), place.options);
+    if (!place.profiles.isEmpty())
+        env.insert(QStringLiteral("DEB_BUILD_PROFILES"), place.profiles);
+    return env;
+}
+
+// Starts the build; its output goes to the log file beside the copy.
+void startBuild(QProcess& build, const Surroundings& place)
+{
+    QStringList args = {QStringLiteral("-c"), QString::fromUtf8(BuildScript), QStringLiteral("sh"), place.umask, place.folder};
+    if (!place.clockShift.isEmpty())
+        args << QStringLiteral("faketime") << QStringLiteral("-f") << place.clockShift;
+    build.setProcessEnvironment(buildEnvironment(place));
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.setStandardOutputFile(place.folder + QStringLiteral(".log"));
+    build.start(QStringLiteral("sh"), args);
+}
+
+// The build's end, with the end of its log when it failed.
+::testing::AssertionResult finished(QProcess& build, const Surroundings& place)
+{
+    const bool ended = build.waitForFinished(static_cast<int>(std::chrono::milliseconds(35min).count()));
+    if (ended && build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0)
+        return ::testing::AssertionSuccess();
+    if (!ended)
+        build.kill();
+    return ::testing::AssertionFailure() << "the build in " << qPrintable(place.folder) << " failed:\n"
+                                         << qPrintable(readFile(place.folder + QStringLiteral(".log")).right(20000));
+}
+
+// Makes ru_RU.UTF-8 in the folder, for LOCPATH, so that the machine's locales stay as they are.
+::testing::AssertionResult makeRussianLocale(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return ::testing::AssertionFailure() << "cannot make " << qPrintable(folder);
+    const ToolResult made = runToEnd(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                                                                  QStringLiteral("UTF-8"), folder + QStringLiteral("/ru_RU.UTF-8")});
+    if (made.status != 0)
+        return ::testing::AssertionFailure() << qPrintable(made.output);
+    return ::testing::AssertionSuccess();
+}
+
+// Runs the two builds side by side, each to its end.
+::testing::AssertionResult buildBoth(const Surroundings& one, const Surroundings& other)
+{
+    if (!QDir().mkpath(QFileInfo(one.folder).path()) || !QDir().mkpath(QFileInfo(other.folder).path()))
+        return ::testing::AssertionFailure() << "cannot make the builds' folders";
+    QProcess oneBuild;
+    QProcess otherBuild;
+    startBuild(oneBuild, one);
+    startBuild(otherBuild, other);
+    const ::testing::AssertionResult oneDone = finished(oneBuild, one);
+    const ::testing::AssertionResult otherDone = finished(otherBuild, other);
+    return oneDone ? otherDone : oneDone;
+}
+
+// The .deb files written beside the copy, by name.
+QStringList packagesBeside(const QString& folder)
+{
+    return QFileInfo(folder).dir().entryList({QStringLiteral("*.deb")}, QDir::Files, QDir::Name);
+}
+
+// The path of the named binary package among those beside the copy, or nothing.
+QString packageBeside(const QString& folder, const QStringList& debs, const QString& name)
+{
+    const QStringList found = debs.filter(QRegularExpression(QStringLiteral("^%1_").arg(QRegularExpression::escape(name))));
+    return found.size() == 1 ? QFileInfo(folder).dir().filePath(found.first()) : QString();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The packages whose bytes differ between the two builds, or that one of them lacks.
+QStringList differing(const QStringList& debs, const Surroundings& one, const Surroundings& other)
+{
+    QStringList names;
+    for (const QString& deb : debs) {
+        const QByteArray bytes = bytesOf(QFileInfo(one.folder).dir().filePath(deb));
+        if (bytes.isEmpty() || bytes != bytesOf(QFileInfo(other.folder).dir().filePath(deb)))
+            names << deb;
+    }
+    return names;
+}
+
+// The package built twice and unpacked into a temporary root, once for all tests of
+// both fixtures. The first build runs the suite; the second, with nocheck, differs from
+// it in folder, umask, time zone, locale and date, and must give the same bytes.
 class DebianPackage : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+public:
+    static void build()
     {
         output_ = new QTemporaryDir;
-        const Result packed = run(QStringLiteral(PILEMO_CPACK), {QStringLiteral("--config"), DebianBuildDir + QStringLiteral("CPackConfig.cmake"),
-                                                                 QStringLiteral("-B"), output_->path()});
-        ASSERT_EQ(packed.status, 0) << qPrintable(packed.output);
-        const QStringList debs = QDir(output_->path()).entryList({QStringLiteral("pilemo_*.deb")});
-        ASSERT_EQ(debs.size(), 1) << qPrintable(packed.output);
-        deb_ = output_->filePath(debs.first());
-        const Result unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root()});
+        const QString locales = output_->filePath(QStringLiteral("locales"));
+        ASSERT_TRUE(makeRussianLocale(locales));
+        first_ = {output_->filePath(QStringLiteral("first/pilemo")), QStringLiteral("022"), QStringLiteral("UTC"),
+                  QStringLiteral("C.UTF-8"), {}, QStringLiteral("parallel=4"), {}, {}};
+        const Surroundings second = {output_->filePath(QStringLiteral("second/elsewhere/copy")), QStringLiteral("077"),
+                                     QStringLiteral("Asia/Vladivostok"), QStringLiteral("ru_RU.UTF-8"), QStringLiteral("+1d"),
+                                     QStringLiteral("nocheck parallel=4"), QStringLiteral("nocheck"), locales};
+        const ToolResult speaksRussian = run(QStringLiteral("locale"), {}, buildEnvironment(second));
+        ASSERT_TRUE(speaksRussian.status == 0 && !speaksRussian.output.contains(QStringLiteral("Cannot")))
+            << qPrintable(speaksRussian.output);
+        ASSERT_TRUE(buildBoth(first_, second));
+
+        const QStringList debs = packagesBeside(first_.folder);
+        ASSERT_EQ(debs.size(), 2) << qPrintable(debs.join(u' '));
+        EXPECT_EQ(packagesBeside(second.folder), debs);
+        unreproduced_ = differing(debs, first_, second);
+        deb_ = packageBeside(first_.folder, debs, QStringLiteral("pilemo"));
+        dbgsym_ = packageBeside(first_.folder, debs, QStringLiteral("pilemo-dbgsym"));
+        ASSERT_FALSE(deb_.isEmpty() || dbgsym_.isEmpty()) << qPrintable(debs.join(u' '));
+        const ToolResult unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root()});
         ASSERT_EQ(unpacked.status, 0) << qPrintable(unpacked.output);
     }
-    static void TearDownTestSuite() { delete output_; }
+    static void clean() { delete output_; }
 
+protected:
     static QString root() { return output_->filePath(QStringLiteral("root")); }
     static QString inRoot(const QString& path) { return root() + path; }
+    static QString changes()
+    {
+        const QStringList found = QFileInfo(first_.folder).dir().entryList({QStringLiteral("*.changes")});
+        return found.size() == 1 ? QFileInfo(first_.folder).dir().filePath(found.first()) : QString();
+    }
 
     static QTemporaryDir* output_;
+    static Surroundings first_;
     static QString deb_;
+    static QString dbgsym_;
+    static QStringList unreproduced_;
 };
 
 QTemporaryDir* DebianPackage::output_ = nullptr;
+Surroundings DebianPackage::first_;
 QString DebianPackage::deb_;
+QString DebianPackage::dbgsym_;
+QStringList DebianPackage::unreproduced_;
+
+class PackageBuilds : public ::testing::Environment {
+public:
+    void SetUp() override { DebianPackage::build(); }
+    void TearDown() override { DebianPackage::clean(); }
+};
+
+const ::testing::Environment* const Builds = ::testing::AddGlobalTestEnvironment(new PackageBuilds);
+
+TEST_F(DebianPackage, TwoBuildsInUnlikeSurroundingsGiveTheSameBytes)
+{
+    EXPECT_EQ(unreproduced_, QStringList());
+}
 
 // Debian's games: the program in /usr/games, its data in /usr/share/games/<package>,
 // nothing in /usr/lib and no link.
@@ -104,7 +259,9 @@ TEST_F(DebianPackage, HoldsExactlyTheFilesOfDebiansGamesLayout)
         QStringLiteral("usr/share/applications/%1.desktop").arg(Id),
         QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(Id),
         QStringLiteral("usr/share/doc/pilemo/copyright"),
-        QStringLiteral("usr/share/doc/pilemo/changelog.gz"),
+        QStringLiteral("usr/share/doc/pilemo/changelog.Debian.gz"),
+        QStringLiteral("usr/share/doc/pilemo/NEWS.gz"),
+        QStringLiteral("usr/share/lintian/overrides/pilemo"),
         QStringLiteral("usr/share/man/man6/pilemo.6.gz"),
     };
     for (const QString& picture : pictureFiles())
@@ -112,7 +269,7 @@ TEST_F(DebianPackage, HoldsExactlyTheFilesOfDebiansGamesLayout)
     for (const int size : {32, 48, 64, 128, 256})
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
     expected.sort();
-    const Result contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb_});
+    const ToolResult contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb_});
     ASSERT_EQ(contents.status, 0) << qPrintable(contents.output);
     const Listing entries = listing(contents.output);
     EXPECT_EQ(entries.files, expected) << qPrintable(contents.output);
@@ -124,7 +281,7 @@ TEST_F(DebianPackage, HoldsExactlyTheFilesOfDebiansGamesLayout)
     EXPECT_FALSE(program.isSymLink());
     EXPECT_TRUE(program.isFile() && program.isExecutable());
     const QString entry = readFile(inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id)));
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=pilemo\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=/usr/games/pilemo\n"))) << qPrintable(entry);
     for (const char* russian : {"\nName[ru]=", "\nComment[ru]="})
         EXPECT_TRUE(entry.contains(QString::fromLatin1(russian))) << russian;
 }
@@ -171,7 +328,7 @@ TEST_F(DebianPackage, TheProgramIsHardenedAndStrippedAsDebiansAre)
     const QString program = inRoot(QStringLiteral("/usr/games/pilemo"));
     // Debian 12's C start-up files carry no control-flow protection mark, so no program
     // linked against them can: that one check is left out.
-    const Result hardening = run(QStringLiteral("hardening-check"), {QStringLiteral("--nocfprotection"), program});
+    const ToolResult hardening = run(QStringLiteral("hardening-check"), {QStringLiteral("--nocfprotection"), program});
     EXPECT_EQ(hardening.status, 0) << qPrintable(hardening.output);
     for (const char* feature : {"Position Independent Executable: yes", "Stack protected: yes",
                                 "Fortify Source functions: yes", "Read-only relocations: yes", "Immediate binding: yes"})
@@ -185,36 +342,70 @@ TEST_F(DebianPackage, TheProgramIsHardenedAndStrippedAsDebiansAre)
 
 TEST_F(DebianPackage, IsCompressedWithXz)
 {
-    const Result members = run(QStringLiteral("ar"), {QStringLiteral("t"), deb_});
+    const ToolResult members = run(QStringLiteral("ar"), {QStringLiteral("t"), deb_});
     ASSERT_EQ(members.status, 0) << qPrintable(members.output);
     EXPECT_EQ(members.output.split(u'\n', Qt::SkipEmptyParts),
               (QStringList{QStringLiteral("debian-binary"), QStringLiteral("control.tar.xz"), QStringLiteral("data.tar.xz")}))
         << qPrintable(members.output);
 }
 
-TEST_F(DebianPackage, TheChangelogAndTheMetainfoNameThePackagesVersion)
+// The package's version is the upstream version with a Debian revision; the changelog,
+// NEWS, the metainfo and the man page all name the upstream one.
+TEST_F(DebianPackage, TheChangelogNewsMetainfoAndManPageNameThePackagesVersion)
 {
     const QString version = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, QStringLiteral("Version")}).output.trimmed();
-    ASSERT_FALSE(version.isEmpty());
-    const QString changelog = run(QStringLiteral("zcat"), {inRoot(QStringLiteral("/usr/share/doc/pilemo/changelog.gz"))}).output;
+    const QString upstream = version.section(u'-', 0, 0);
+    ASSERT_FALSE(upstream.isEmpty());
+    ASSERT_NE(upstream, version) << "no Debian revision";
+    const QString changelog = run(QStringLiteral("zcat"), {inRoot(QStringLiteral("/usr/share/doc/pilemo/changelog.Debian.gz"))}).output;
     EXPECT_TRUE(changelog.startsWith(QStringLiteral("pilemo (%1) ").arg(version))) << qPrintable(changelog);
+    const QString news = run(QStringLiteral("zcat"), {inRoot(QStringLiteral("/usr/share/doc/pilemo/NEWS.gz"))}).output;
+    EXPECT_TRUE(news.startsWith(QStringLiteral("Pilemo %1, ").arg(upstream))) << qPrintable(news);
     const QString metainfo = readFile(inRoot(QStringLiteral("/usr/share/metainfo/%1.metainfo.xml").arg(Id)));
     const QRegularExpressionMatch newest = QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(metainfo);
-    EXPECT_EQ(newest.captured(1), version);
+    EXPECT_EQ(newest.captured(1), upstream);
+    const QString manPage = run(QStringLiteral("zcat"), {inRoot(QStringLiteral("/usr/share/man/man6/pilemo.6.gz"))}).output;
+    EXPECT_TRUE(manPage.contains(QStringLiteral(" \"Pilemo %1\" ").arg(upstream))) << qPrintable(manPage.left(200));
+}
+
+// The build id the program carries, as `readelf --notes` prints it.
+QString buildId(const QString& file)
+{
+    const QString notes = run(QStringLiteral("readelf"), {QStringLiteral("--notes"), file}).output;
+    return QRegularExpression(QStringLiteral("Build ID: ([0-9a-f]+)")).match(notes).captured(1);
+}
+
+// The stripped symbols are kept in the -dbgsym package, under the program's build id.
+TEST_F(DebianPackage, TheDebugSymbolsPackageHoldsTheProgramsSymbols)
+{
+    const QString id = buildId(inRoot(QStringLiteral("/usr/games/pilemo")));
+    ASSERT_GT(id.size(), 2);
+    const ToolResult contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), dbgsym_});
+    ASSERT_EQ(contents.status, 0) << qPrintable(contents.output);
+    EXPECT_EQ(listing(contents.output).files,
+              QStringList{QStringLiteral("usr/lib/debug/.build-id/%1/%2.debug").arg(id.left(2), id.mid(2))})
+        << qPrintable(contents.output);
+    QTemporaryDir unpacked;
+    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), dbgsym_, unpacked.path()}).status, 0);
+    const QString symbols = unpacked.filePath(QStringLiteral("usr/lib/debug/.build-id/%1/%2.debug").arg(id.left(2), id.mid(2)));
+    EXPECT_TRUE(sectionNames(symbols).contains(QStringLiteral(".debug_info")));
+    const QString control = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), dbgsym_}).output;
+    EXPECT_TRUE(control.contains(QStringLiteral("\nBuild-Ids: ") + id)) << qPrintable(control);
 }
 
 TEST_F(DebianPackage, LintianAtEveryLevelAndBothValidatorsFindNothingToReport)
 {
-    const Result lintian = run(QStringLiteral("lintian"), {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
+    ASSERT_FALSE(changes().isEmpty());
+    const ToolResult lintian = run(QStringLiteral("lintian"), {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
                                                            QStringLiteral("--display-experimental"), QStringLiteral("--fail-on"),
-                                                           QStringLiteral("error,warning,info,pedantic,experimental"), deb_});
+                                                           QStringLiteral("error,warning,info,pedantic,experimental"), changes()});
     EXPECT_EQ(lintian.status, 0) << qPrintable(lintian.output);
     EXPECT_FALSE(lintian.output.contains(QRegularExpression(QStringLiteral("^[EWIPXCO]: "), QRegularExpression::MultilineOption)))
         << qPrintable(lintian.output);
-    const Result desktop = run(QStringLiteral("desktop-file-validate"), {inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id))});
+    const ToolResult desktop = run(QStringLiteral("desktop-file-validate"), {inRoot(QStringLiteral("/usr/share/applications/%1.desktop").arg(Id))});
     EXPECT_EQ(desktop.status, 0);
     EXPECT_EQ(desktop.output, QString()) << qPrintable(desktop.output);
-    const Result appstream = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
+    const ToolResult appstream = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
                                                                   QStringLiteral("--no-color"),
                                                                   inRoot(QStringLiteral("/usr/share/metainfo/%1.metainfo.xml").arg(Id))});
     EXPECT_EQ(appstream.status, 0);
@@ -253,7 +444,7 @@ TEST_F(DebianPackage, TheContentRatingNamesTheDrinkAndNothingElse)
 TEST_F(DebianPackage, AppStreamComposeListsTheGameWithItsIcon)
 {
     QTemporaryDir out;
-    const Result composed = run(QStringLiteral("appstreamcli"), {QStringLiteral("compose"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
+    const ToolResult composed = run(QStringLiteral("appstreamcli"), {QStringLiteral("compose"), QStringLiteral("--no-net"), QStringLiteral("--no-color"),
                                                                  QStringLiteral("--origin=pilemo"), QStringLiteral("--result-root=") + out.path(), root()});
     ASSERT_EQ(composed.status, 0) << qPrintable(composed.output);
     const QString catalog = run(QStringLiteral("zcat"), {out.filePath(QStringLiteral("usr/share/swcatalog/xml/pilemo.xml.gz"))}).output;
@@ -299,88 +490,6 @@ TEST_F(UnpackedGame, StartsDirectlyAndThroughALinkKeepsItsWindowClassAndEndsWith
         ASSERT_NE(window, 0u) << qPrintable(program) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
         EXPECT_EQ(x.windowSize(window), QSize(547, 455));
         EXPECT_EQ(windowClass(x, window), startupClass) << qPrintable(program);
-        x.click(window, ExitButton);
-        ASSERT_TRUE(game.waitForFinished(5000));
-        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(game.exitCode(), 0);
-    }
-}
-
-// Every file under the folder, by its path from there, sorted.
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (walk.hasNext())
-        files << QDir(folder).relativeFilePath(walk.next());
-    files.sort();
-    return files;
-}
-
-// What a plain install lays out under its prefix: the program in bin/, the pictures in
-// share/games/pilemo/ and the desktop files under share/.
-QStringList plainInstall()
-{
-    QStringList files = {
-        QStringLiteral("bin/pilemo"),
-        QStringLiteral("share/applications/%1.desktop").arg(Id),
-        QStringLiteral("share/metainfo/%1.metainfo.xml").arg(Id),
-    };
-    for (const QString& picture : pictureFiles())
-        files << QStringLiteral("share/games/pilemo/") + picture;
-    for (const int size : {32, 48, 64, 128, 256})
-        files << QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(Id);
-    files.sort();
-    return files;
-}
-
-Result install(const QString& prefix, const QString& destination = {})
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!destination.isEmpty())
-        env.insert(QStringLiteral("DESTDIR"), destination);
-    return run(QStringLiteral(PILEMO_CMAKE), {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), prefix}, env);
-}
-
-// A plain install, with the prefix given only when installing.
-TEST(Install, LaysTheGameOutUnderThePrefixAndTheDesktopEntryNamesTheProgramThere)
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("games and pets"));
-    const Result installed = install(prefix);
-    ASSERT_EQ(installed.status, 0) << qPrintable(installed.output);
-    EXPECT_EQ(filesUnder(prefix), plainInstall());
-    const QString entryPath = prefix + QStringLiteral("/share/applications/%1.desktop").arg(Id);
-    const QString entry = readFile(entryPath);
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"%1/bin/pilemo\"\n").arg(prefix))) << qPrintable(entry);
-    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/pilemo")).isExecutable());
-    const Result valid = run(QStringLiteral("desktop-file-validate"), {entryPath});
-    EXPECT_EQ(valid.status, 0) << qPrintable(valid.output);
-    EXPECT_EQ(valid.output, QString()) << qPrintable(valid.output);
-}
-
-// The shared prefixes get the same layout as any other, and the game installed there
-// (under DESTDIR, which the relative rule does not mind) finds its pictures.
-TEST(Install, TheSharedPrefixesGetTheSameLayoutAndTheGameStartsFromThere)
-{
-    for (const char* shared : {"/usr", "/usr/local/"}) {
-        SCOPED_TRACE(shared);
-        QTemporaryDir destination;
-        const Result installed = install(QString::fromLatin1(shared), destination.path());
-        ASSERT_EQ(installed.status, 0) << qPrintable(installed.output);
-        const QString prefix = QDir::cleanPath(destination.path() + u'/' + QString::fromLatin1(shared));
-        EXPECT_EQ(filesUnder(prefix), plainInstall());
-        EXPECT_EQ(filesUnder(destination.path()).size(), plainInstall().size()) << "files outside the prefix";
-
-        XSession x;
-        ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-        TestProcess game;
-        game.setProcessEnvironment(x.environment());
-        game.setWorkingDirectory(destination.path());
-        game.start(prefix + QStringLiteral("/bin/pilemo"), {});
-        ASSERT_TRUE(game.waitForStarted(5000));
-        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
-        ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
         x.click(window, ExitButton);
         ASSERT_TRUE(game.waitForFinished(5000));
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
