@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double SmallestFactor = 0.5;
-constexpr double LargestFactor = 8;
+constexpr double SmallestFactor = SmallestScaleFactor;
+constexpr double LargestFactor = LargestScaleFactor;
 constexpr int DotsPerInchAtOne = 96;
 
 bool sensibleFactor(const QString& text)

@@ -10,3 +10,6 @@
 // outgrows the largest screens. Gives one line naming the switch, its value and the range,
 // or nothing when all of them are unset or in range.
 QString displayScaleProblem();
+
+inline constexpr double SmallestScaleFactor = 0.5;
+inline constexpr double LargestScaleFactor = 8;

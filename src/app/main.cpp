@@ -1,9 +1,9 @@
 #include "command_line.h"
-#include "display_depth.h"
 #include "display_scale.h"
 #include "display_watch.h"
 #include "fatal_messages.h"
 #include "font_reader.h"
+#include "screen_check.h"
 #include "core/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     DisplayWatch watch(std::chrono::seconds(10));
     QApplication app(argc, argv);
     watch.answered();
-    if (const QString problem = displayDepthProblem(); !problem.isEmpty()) {
+    if (const QString problem = screenProblem(); !problem.isEmpty()) {
         printErrorLine(problem);
         return 1;
     }
