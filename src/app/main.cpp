@@ -3,7 +3,9 @@
 #include "display_watch.h"
 #include "fatal_messages.h"
 #include "font_reader.h"
+#include "resource_limits.h"
 #include "screen_check.h"
+#include "thread_pool.h"
 #include "core/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
@@ -14,6 +16,8 @@
 
 #include <QApplication>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +39,10 @@ int main(int argc, char* argv[])
     endFatalErrorsCleanly();
     if (const std::optional<int> status = commandLineEnds(argc, argv))
         return *status;
+    if (const QString problem = resourceLimitProblem(); !problem.isEmpty()) {
+        printErrorLine(problem);
+        return 1;
+    }
     if (const QString problem = displayScaleProblem(); !problem.isEmpty()) {
         printErrorLine(problem);
         return 1;
@@ -49,6 +57,11 @@ int main(int argc, char* argv[])
     if (const QString problem = screenProblem(); !problem.isEmpty()) {
         printErrorLine(problem);
         return 1;
+    }
+    if (!prepareThreadPool()) {
+        printErrorLine(QStringLiteral("Pilemo cannot start: the system would not start the threads it draws with."));
+        // A thread that never started would hold the pool's end, and with it the program's.
+        ::_exit(1);
     }
     const FontReader fonts;
     // One name for the window class (also when started through a link) and one desktop id.
