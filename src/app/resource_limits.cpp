@@ -10,6 +10,9 @@ namespace {
 constexpr rlim_t WantedStack = 8 * 1024 * 1024;
 constexpr rlim_t NeededStack = 1024 * 1024;
 constexpr size_t ThreadStack = 1024 * 1024;
+// The display, the event loop's wake-ups, the buses, the fonts and a picture at a time.
+constexpr rlim_t WantedFiles = 1024;
+constexpr rlim_t NeededFiles = 64;
 
 QString fitStack()
 {
@@ -24,6 +27,21 @@ QString fitStack()
     return QStringLiteral("Pilemo cannot start: its stack may grow to %1 KiB only (ulimit -s), and it needs %2 KiB.")
         .arg(stack.rlim_cur / 1024)
         .arg(NeededStack / 1024);
+}
+
+QString fitOpenFiles()
+{
+    rlimit files {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= WantedFiles)
+        return {};
+    files.rlim_cur = std::min(WantedFiles, files.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur >= NeededFiles)
+        return {};
+    return QStringLiteral("Pilemo cannot start: it may open %1 files only (ulimit -n), and it needs %2.")
+        .arg(files.rlim_cur)
+        .arg(NeededFiles);
 }
 
 // Threads otherwise take the stack limit the program started with as their size.
@@ -50,5 +68,7 @@ QString resourceLimitProblem()
 {
     giveThreadsTheirOwnStack();
     keepToOneArenaUnderAnAddressLimit();
-    return fitStack();
+    if (const QString problem = fitStack(); !problem.isEmpty())
+        return problem;
+    return fitOpenFiles();
 }
