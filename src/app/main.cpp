@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <clocale>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,9 @@ void endOnPictureFailure(const QString& path, const QString& reason)
 
 int main(int argc, char* argv[])
 {
+    // The user's locale from the start, so every line the game prints is in its encoding;
+    // Qt would set it only with the application.
+    std::setlocale(LC_ALL, "");
     endFatalErrorsCleanly();
     if (const std::optional<int> status = commandLineEnds(argc, argv))
         return *status;

@@ -149,6 +149,19 @@ protected:
         return waitUntil([&] { return looksEnabled(x.screenshot(window), Command1); }, 30s);
     }
 
+    // The pet seen walking: one of its walking pictures on its row at two places.
+    static bool walksOn(const XSession& x, unsigned long window)
+    {
+        static const QList<QImage> walking = walkingPictures();
+        std::optional<int> first;
+        return waitUntil([&] {
+            const std::optional<Sighting> seen = findAnyOnRow(x.screenshot(window), walking);
+            if (seen && !first)
+                first = seen->left;
+            return seen && seen->left != *first;
+        }, 30s);
+    }
+
     QTemporaryDir runtime;
 };
 
@@ -335,7 +348,9 @@ TEST_P(SignalSent, EndsTheGamePromptlyAsTheSignalEndsAnyProgram)
     const unsigned long window = mainWindow(x);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(drawn(x, window)) << "no exit button drawn";
-    if (row.during == During::MenuOpen) {
+    if (row.during == During::Walking) {
+        ASSERT_TRUE(walksOn(x, window)) << "the pet was never seen walking";
+    } else if (row.during == During::MenuOpen) {
         x.click(window, B_food.middle());
         ASSERT_NE(x.waitForWindow(QStringLiteral("^Food$"), 30s), 0u) << "the food menu did not open";
     } else if (row.during == During::Play) {
@@ -361,19 +376,11 @@ TEST_F(Environment, StoppedForFiveSecondsTheGameCarriesOnAndCloses)
     start(game, environment(x, {}), {});
     const unsigned long window = mainWindow(x);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(drawn(x, window)) << "no exit button drawn";
+    ASSERT_TRUE(walksOn(x, window)) << "the pet was never seen walking";
     ASSERT_EQ(::kill(pid_t(game.processId()), SIGSTOP), 0);
     QThread::sleep(5);
     ASSERT_EQ(::kill(pid_t(game.processId()), SIGCONT), 0);
-    // Carrying on: the pet walks on, seen at two places.
-    static const QList<QImage> walking = walkingPictures();
-    std::optional<int> first;
-    ASSERT_TRUE(waitUntil([&] {
-        const std::optional<Sighting> seen = findAnyOnRow(x.screenshot(window), walking);
-        if (seen && !first)
-            first = seen->left;
-        return seen && first && seen->left != *first;
-    }, 30s)) << "the pet does not walk on after the stop";
+    ASSERT_TRUE(walksOn(x, window)) << "the pet does not walk on after the stop";
     ASSERT_TRUE(requestClose(x, window));
     const Ended end = ended(game, 5s);
     ASSERT_TRUE(end.finished);
