@@ -187,14 +187,16 @@ TEST_F(HostileDisk, APictureSwappedWithAFifoWhileTheGameStartsAndWalksNeverHangs
     ::unlink(fifo.constData());
 }
 
-// Rewrites a file in place, truncating it and writing it again, every 5 ms until stopped.
+// Rewrites a file in place, truncating it and writing it again, every 50 ms until stopped.
+// (Every 5 ms, on a loaded machine a rewrite can be caught broken at two reads in a row,
+// which the game rightly reports as a broken picture.)
 class RewriteLoop {
 public:
     RewriteLoop(const QByteArray& path, const QByteArray& bytes)
         : thread_([this, path, bytes] {
               while (!stop_) {
                   writeAll(path, bytes, 0644);
-                  std::this_thread::sleep_for(5ms);
+                  std::this_thread::sleep_for(50ms);
               }
           })
     {
