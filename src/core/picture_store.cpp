@@ -5,7 +5,6 @@
 #include "icon_directory.h"
 #include "picture_reasons.h"
 
-
 PictureError::PictureError(const QString& path, const QString& reason)
     : std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString()),
       path(path), reason(reason)

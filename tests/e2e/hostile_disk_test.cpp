@@ -279,7 +279,8 @@ TEST_F(HostileDisk, AWriteLeaseLetGoAtItsBreakKeepsThePetWalkingAndOneHeldEndsTh
         const QByteArray picture = copy.path(QStringLiteral("L1.bmp"));
         start(copy.launcher(), QDir::tempPath());
         const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
-        ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+        ASSERT_NE(window, 0u) << "the game " << (game.state() == QProcess::Running ? "runs" : "ended") << " with status "
+                              << game.exitCode() << ": " << qPrintable(QString::fromUtf8(game.readAllStandardError()));
         Pet pet = Pet::NotSeen;
         ASSERT_TRUE(waitUntil([&] { lookAtThePet(pet); return pet == Pet::Walking; }, 30s)) << "the pet was never seen walking";
         const WriteLease lease(picture, letGo);
