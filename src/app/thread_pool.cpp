@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int MostThreads = 4;
-constexpr int StartMs = 5000;
+constexpr int StartMs = 10000;
 
 } // namespace
 
