@@ -15,6 +15,7 @@ packages="
     at-spi2-core dbus-daemon dbus-x11
     stress-ng
     libxcb1-dev
+    locales libc-l10n qt6-gtk-platformtheme
 "
 
 if [ "$(id -u)" -eq 0 ]; then

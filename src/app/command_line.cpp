@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "core/locale_text.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -9,7 +11,7 @@ namespace {
 
 void print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputs(toLocaleEncoding(text).constData(), stream);
     std::fflush(stream);
 }
 

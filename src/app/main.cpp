@@ -1,4 +1,11 @@
 #include "command_line.h"
+#include "display_scale.h"
+#include "display_watch.h"
+#include "fatal_messages.h"
+#include "font_reader.h"
+#include "resource_limits.h"
+#include "screen_check.h"
+#include "thread_pool.h"
 #include "core/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
@@ -8,9 +15,10 @@
 #include "qt/translation.h"
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QThreadPool>
 #include <QTimer>
+
+#include <clocale>
+#include <unistd.h>
 
 namespace {
 
@@ -29,18 +37,37 @@ void endOnPictureFailure(const QString& path, const QString& reason)
 
 int main(int argc, char* argv[])
 {
+    // The user's locale from the start, so every line the game prints is in its encoding;
+    // Qt would set it only with the application.
+    std::setlocale(LC_ALL, "");
+    endFatalErrorsCleanly();
     if (const std::optional<int> status = commandLineEnds(argc, argv))
         return *status;
+    if (const QString problem = resourceLimitProblem(); !problem.isEmpty()) {
+        printErrorLine(problem);
+        return 1;
+    }
+    if (const QString problem = displayScaleProblem(); !problem.isEmpty()) {
+        printErrorLine(problem);
+        return 1;
+    }
     // A step repaints a few hundred pixels: sent over the X connection they cost less than
     // a shared-memory image, whose completion event wakes the game a second time.
     qputenv("QT_XCB_NO_MITSHM", "1");
     keepFromStartingASessionBus();
+    DisplayWatch watch(std::chrono::seconds(10));
     QApplication app(argc, argv);
-    // The desktop's fonts are read while the pictures are checked and the window maps,
-    // rather than when the first caption is drawn; the pool waits for them before the
-    // application ends, on every way out.
-    QThreadPool fontReader;
-    fontReader.start([] { QFontDatabase::families(); });
+    watch.answered();
+    if (const QString problem = screenProblem(); !problem.isEmpty()) {
+        printErrorLine(problem);
+        return 1;
+    }
+    if (!prepareThreadPool()) {
+        printErrorLine(QStringLiteral("Pilemo cannot start: the system would not start the threads it draws with."));
+        // A thread that never started would hold the pool's end, and with it the program's.
+        ::_exit(1);
+    }
+    const FontReader fonts;
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));

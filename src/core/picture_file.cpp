@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,6 +61,13 @@ qint64 timespecNs(const timespec& time)
     return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
+qint64 realTimeNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return timespecNs(now);
+}
+
 FileStamp stampOf(const struct stat& info)
 {
     return {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size),
@@ -71,15 +79,20 @@ FileStamp stampOf(const struct stat& info)
 QByteArray readPictureFile(const QString& path, qint64 maxBytes, FileStamp& stamp)
 {
     const FileHandle file(::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.fd() < 0)
-        throw PictureError(path, PictureReason::systemError(errno));
+    if (file.fd() < 0) {
+        const int error = errno;
+        // A write lease: its holder is writing the file now.
+        if (error == EWOULDBLOCK)
+            stamp.changedNs = realTimeNs();
+        throw PictureError(path, PictureReason::systemError(error));
+    }
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0)
         throw PictureError(path, PictureReason::systemError(errno));
     if (!S_ISREG(info.st_mode))
         throw PictureError(path, PictureReason::notARegularFile());
+    stamp = stampOf(info);
     if (info.st_size > maxBytes)
         throw PictureError(path, PictureReason::tooLarge(maxBytes));
-    stamp = stampOf(info);
     return readToEnd(path, file.fd(), info.st_size, maxBytes);
 }

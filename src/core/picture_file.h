@@ -16,8 +16,12 @@ struct FileStamp {
 };
 
 qint64 timespecNs(const timespec& time);
+// The wall clock, as file times are kept.
+qint64 realTimeNs();
 FileStamp stampOf(const struct stat& info);
 
 // The whole file, read through one handle opened without blocking, and the stamp of the
-// file read. Throws PictureError unless it is a regular file of at most maxBytes.
+// file read. Throws PictureError unless it is a regular file of at most maxBytes; the
+// stamp is then that of the regular file found, if any, and where a write lease held the
+// open back, its change time is now.
 QByteArray readPictureFile(const QString& path, qint64 maxBytes, FileStamp& stamp);

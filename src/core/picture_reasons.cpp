@@ -1,12 +1,14 @@
 #include "picture_reasons.h"
 
+#include "locale_text.h"
+
 #include <cstring>
 
 namespace PictureReason {
 
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return fromLocaleEncoding(std::strerror(error));
 }
 
 QString notARegularFile()

@@ -5,8 +5,6 @@
 #include "icon_directory.h"
 #include "picture_reasons.h"
 
-#include <ctime>
-
 PictureError::PictureError(const QString& path, const QString& reason)
     : std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString()),
       path(path), reason(reason)
@@ -38,12 +36,27 @@ Picture PictureStore::load(const QString& path) const
     if (const QImage* same = unchanged(path))
         return {name, *same};
     FileStamp stamp;
-    const QByteArray bytes = readPictureFile(path, MaxFileBytes, stamp);
-    if (bytes.isEmpty())
-        throw PictureError(path, PictureReason::emptyFile());
-    const QImage image = format == "bmp" ? decodeBitmap(path, bytes) : decodeIcon(path, bytes);
-    keep(path, stamp, image);
-    return {name, image};
+    try {
+        const QByteArray bytes = readPictureFile(path, MaxFileBytes, stamp);
+        if (bytes.isEmpty())
+            throw PictureError(path, PictureReason::emptyFile());
+        const QImage image = format == "bmp" ? decodeBitmap(path, bytes) : decodeIcon(path, bytes);
+        keep(path, stamp, image);
+        return {name, image};
+    } catch (const PictureError& error) {
+        return {name, instead(error, stamp)};
+    }
+}
+
+// A file caught while it is being written is shown as it was last read, once; the next
+// load reads it again, and a failure then is the file's.
+QImage PictureStore::instead(const PictureError& error, const FileStamp& stamp) const
+{
+    const auto last = lastRead_.find(error.path);
+    if (last == lastRead_.end() || last->retried || realTimeNs() - stamp.changedNs >= SettledNs)
+        throw error;
+    last->retried = true;
+    return last->image;
 }
 
 const QImage* PictureStore::unchanged(const QString& path) const
@@ -59,9 +72,8 @@ const QImage* PictureStore::unchanged(const QString& path) const
 
 void PictureStore::keep(const QString& path, const FileStamp& stamp, const QImage& image) const
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    if (timespecNs(now) - stamp.changedNs >= SettledNs)
+    lastRead_.insert(path, {image, false});
+    if (realTimeNs() - stamp.changedNs >= SettledNs)
         kept_.insert(path, {stamp, image});
     else
         kept_.remove(path);

@@ -27,7 +27,11 @@ public:
 // gives its 32x32 image, or else its largest one scaled to 32x32 pixel for pixel.
 // A decoded picture is kept while one stat() on every call proves its file the same;
 // only a file that had stood unchanged for a while when it was read is kept, since a
-// change within the file system's timestamp tick could otherwise go unseen.
+// change within the file system's timestamp tick could otherwise go unseen. A read that
+// fails on a file changed within the last second (or held by a write lease), such as one
+// caught truncated and half rewritten, gives the picture last read from it, once: the next
+// load reads the file again, and only a failure then is thrown. A file never read whole
+// before fails at once.
 // Paths are texts from fileNameText().
 class PictureStore {
 public:
@@ -45,10 +49,16 @@ private:
         FileStamp stamp;
         QImage image;
     };
+    struct LastRead {
+        QImage image;
+        bool retried = false;  // shown in place of a failed read, which the next load repeats
+    };
     const QImage* unchanged(const QString& path) const;
     void keep(const QString& path, const FileStamp& stamp, const QImage& image) const;
+    QImage instead(const PictureError& error, const FileStamp& stamp) const;
 
     mutable QHash<QString, Kept> kept_;  // by path
+    mutable QHash<QString, LastRead> lastRead_;  // by path
 };
 
 // The robot's bitmaps are drawn on this colour, which the game makes transparent.

@@ -1,6 +1,7 @@
 #include "start_up_check.h"
 
 #include "asset_dir.h"
+#include "locale_text.h"
 #include "picture_files.h"
 
 #include <cerrno>
@@ -14,7 +15,7 @@ namespace {
 QString folderProblem(const QString& folder)
 {
     struct stat info {};
-    return ::stat(fileNameBytes(folder).constData(), &info) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    return ::stat(fileNameBytes(folder).constData(), &info) == 0 ? QString() : fromLocaleEncoding(std::strerror(errno));
 }
 
 } // namespace

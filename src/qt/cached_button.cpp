@@ -8,6 +8,9 @@
 void CachedButton::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // A window whose picture could not be made has nothing to paint on.
+    if (!painter.isActive())
+        return;
     const QTransform toDevice = painter.deviceTransform();
     const qreal ratio = toDevice.m11();
     if (std::abs(ratio - std::round(ratio)) > 0.01 || toDevice.m22() != ratio || toDevice.isRotating()) {
@@ -21,6 +24,12 @@ void CachedButton::paintEvent(QPaintEvent* event)
     if (rendering_.isNull() || look != drawn_) {
         render(option, ratio);
         drawn_ = look;
+    }
+    // A rendering too large to be made is drawn by the style straight onto the window.
+    if (rendering_.isNull()) {
+        painter.end();
+        QPushButton::paintEvent(event);
+        return;
     }
     painter.drawImage(QPoint(0, 0), rendering_);
 }
@@ -43,6 +52,8 @@ CachedButton::Look CachedButton::lookOf(const QStyleOptionButton& option, qreal 
 void CachedButton::render(const QStyleOptionButton& option, qreal ratio)
 {
     rendering_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (rendering_.isNull())
+        return;
     rendering_.setDevicePixelRatio(ratio);
     rendering_.fill(Qt::transparent);
     QPainter painter(&rendering_);

@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -26,18 +27,25 @@ QString captionOf(const QWidget& widget)
     return {};
 }
 
-// One step smaller, or nothing at the smallest size. A font given in pixels steps by a pixel.
-std::optional<QFont> smaller(QFont font)
+// At most this many steps from any size down to the smallest, so the search ends soon
+// whatever size the desktop gives.
+constexpr int MostSteps = 64;
+
+// One step smaller, or nothing at the smallest size: half a point, or a pixel for a font
+// given in pixels, or larger steps from a size so large that those would pass MostSteps.
+std::optional<QFont> smaller(QFont font, qreal from)
 {
     if (font.pointSizeF() > 0) {
-        if (font.pointSizeF() - 0.5 < SmallestPoints)
+        const qreal step = std::max(0.5, (from - SmallestPoints) / MostSteps);
+        if (font.pointSizeF() - step < SmallestPoints)
             return std::nullopt;
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+        font.setPointSizeF(font.pointSizeF() - step);
         return font;
     }
-    if (font.pixelSize() - 1 < SmallestPixels)
+    const int step = std::max(1, int(std::ceil((from - SmallestPixels) / MostSteps)));
+    if (font.pixelSize() - step < SmallestPixels)
         return std::nullopt;
-    font.setPixelSize(font.pixelSize() - 1);
+    font.setPixelSize(font.pixelSize() - step);
     return font;
 }
 
@@ -84,8 +92,9 @@ void fitCaptionRow(const std::vector<QWidget*>& row)
                            [&font](const auto& caption) { return captionFits(font, caption.first, caption.second); });
     };
     QFont font = captioned.front()->font();
+    const qreal from = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
     while (!allFit(font)) {
-        const std::optional<QFont> next = smaller(font);
+        const std::optional<QFont> next = smaller(font, from);
         if (!next)
             break;
         font = *next;

@@ -23,8 +23,8 @@ CaptionBox captionBox(const QWidget& widget);
 bool captionFits(const QFont& font, const QString& text, const CaptionBox& where);
 
 // A push button or label keeps its font where its caption fits; where it would not, the
-// font is made smaller, half a point at a time, until the caption fits: never clipped,
-// never elided. Other widgets are left alone.
+// font is made smaller, half a point at a time (in 64 steps at most, from a huge size),
+// until the caption fits: never clipped, never elided. Other widgets are left alone.
 void fitCaption(QWidget& widget);
 
 // A row of push buttons and labels that show one font: the first font's, where every

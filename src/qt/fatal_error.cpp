@@ -1,6 +1,7 @@
 #include "fatal_error.h"
 
 #include "core/asset_dir.h"
+#include "core/locale_text.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -17,11 +18,15 @@ bool displayIsInteractive()
 
 } // namespace
 
+void printErrorLine(const QString& message)
+{
+    std::fprintf(stderr, "pilemo: %s\n", toLocaleEncoding(escapedForMessage(message)).constData());
+    std::fflush(stderr);
+}
+
 void reportFatalError(const QString& message)
 {
-    const QString line = escapedForMessage(message);
-    std::fprintf(stderr, "pilemo: %s\n", line.toUtf8().constData());
-    std::fflush(stderr);
+    printErrorLine(message);
     if (displayIsInteractive())
-        QMessageBox::critical(nullptr, QStringLiteral("Pilemo"), line);
+        QMessageBox::critical(nullptr, QStringLiteral("Pilemo"), escapedForMessage(message));
 }

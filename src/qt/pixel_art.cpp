@@ -39,8 +39,13 @@ void drawPixelArt(QPainter& painter, const QRect& target, const QImage& picture)
     } else {
         const QRectF exact = toDevice.mapRect(QRectF(target));
         const QRect device(qRound(exact.x()), qRound(exact.y()), qRound(exact.width()), qRound(exact.height()));
-        // Mapped back exactly onto the device pixels, the prepared picture is copied 1:1.
-        painter.drawImage(toDevice.inverted().mapRect(QRectF(device)), sharpBilinear(picture, device.size()));
+        // Mapped back exactly onto the device pixels, the prepared picture is copied 1:1;
+        // one too large to be made is drawn straight from the picture.
+        const QImage prepared = sharpBilinear(picture, device.size());
+        if (prepared.isNull())
+            painter.drawImage(target, picture);
+        else
+            painter.drawImage(toDevice.inverted().mapRect(QRectF(device)), prepared);
     }
     painter.restore();
 }

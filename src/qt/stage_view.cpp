@@ -191,6 +191,9 @@ void StageView::paintEvent(QPaintEvent* event)
     lastPaint_ = clock_.now();
     frameInterval_ = frameInterval();
     QPainter painter(this);
+    // A window whose picture could not be made has nothing to paint on.
+    if (!painter.isActive())
+        return;
     const QRegion& region = event->region();
     for (const QRect& part : region)
         painter.fillRect(part, background_);

@@ -1,5 +1,6 @@
 // The built game against a hostile disk: a picture swapped with a FIFO while it starts
-// and walks, and a folder whose name is not UTF-8 and holds spaces and a newline.
+// and walks, rewritten in place or held by a write lease while the pet walks, and a
+// folder whose name is not UTF-8 and holds spaces and a newline.
 
 #include "game_screen.h"
 #include "x_session.h"
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +185,119 @@ TEST_F(HostileDisk, APictureSwappedWithAFifoWhileTheGameStartsAndWalksNeverHangs
         }
     }
     ::unlink(fifo.constData());
+}
+
+// Rewrites a file in place, truncating it and writing it again, every 50 ms until stopped.
+// (Every 5 ms, on a loaded machine a rewrite can be caught broken at two reads in a row,
+// which the game rightly reports as a broken picture.)
+class RewriteLoop {
+public:
+    RewriteLoop(const QByteArray& path, const QByteArray& bytes)
+        : thread_([this, path, bytes] {
+              while (!stop_) {
+                  writeAll(path, bytes, 0644);
+                  std::this_thread::sleep_for(50ms);
+              }
+          })
+    {
+    }
+    ~RewriteLoop()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+TEST_F(HostileDisk, APictureRewrittenInPlaceAllTheTimeKeepsThePetWalking)
+{
+    ByteNamedCopy copy("game");
+    ASSERT_TRUE(copy.ok());
+    const QByteArray picture = copy.path(QStringLiteral("L1.bmp"));
+    const RewriteLoop rewriting(picture, readAll(PictureDir + QStringLiteral("L1.bmp")));
+    start(copy.launcher(), QDir::tempPath());
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
+    ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+    Pet pet = Pet::NotSeen;
+    ASSERT_TRUE(waitUntil([&] { lookAtThePet(pet); return pet == Pet::Walking; }, 30s)) << "the pet was never seen walking";
+    // Walking reads L1.bmp every 400 ms: some twenty reads, each of which may meet it half written.
+    QThread::sleep(8);
+    ASSERT_EQ(game.state(), QProcess::Running) << gameLines(game.readAllStandardError()).join('\n').constData();
+    x.click(window, ExitButton);
+    EXPECT_EQ(endsWithin(5s), 0);
+}
+
+// Writes a file anew and holds a write lease on it from then until the test ends, or, if
+// told to let go, until a reader's open breaks it. Its holder is told of the break by
+// SIGIO, which this test ignores. Freshly written, the file is read again at its next use.
+class WriteLease {
+public:
+    WriteLease(const QByteArray& path, bool letGo)
+        : thread_([this, path, letGo] {
+              writeAll(path, readAll(QString::fromLocal8Bit(path)), 0644);
+              const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+              // The game may have the file open for a moment, which forbids the lease.
+              while (!stop_ && ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0)
+                  std::this_thread::sleep_for(1ms);
+              held_ = !stop_;
+              while (!stop_ && ::fcntl(fd, F_GETLEASE) == F_WRLCK)
+                  std::this_thread::sleep_for(1ms);
+              broken_ = !stop_;
+              if (letGo)
+                  ::fcntl(fd, F_SETLEASE, F_UNLCK);
+              while (!stop_)
+                  std::this_thread::sleep_for(1ms);
+              ::close(fd);
+          })
+    {
+    }
+    ~WriteLease()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    // Whether a reader has broken the lease.
+    bool broken() const { return broken_; }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> held_ = false;
+    std::atomic<bool> broken_ = false;
+    std::thread thread_;
+};
+
+TEST_F(HostileDisk, AWriteLeaseLetGoAtItsBreakKeepsThePetWalkingAndOneHeldEndsTheGameClearly)
+{
+    ::signal(SIGIO, SIG_IGN);
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "held");
+        ByteNamedCopy copy("game");
+        ASSERT_TRUE(copy.ok());
+        const QByteArray picture = copy.path(QStringLiteral("L1.bmp"));
+        start(copy.launcher(), QDir::tempPath());
+        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
+        ASSERT_NE(window, 0u) << "the game " << (game.state() == QProcess::Running ? "runs" : "ended") << " with status "
+                              << game.exitCode() << ": " << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+        Pet pet = Pet::NotSeen;
+        ASSERT_TRUE(waitUntil([&] { lookAtThePet(pet); return pet == Pet::Walking; }, 30s)) << "the pet was never seen walking";
+        const WriteLease lease(picture, letGo);
+        ASSERT_TRUE(waitUntil([&] { return lease.broken(); }, 10s)) << "the walking pet never opened L1.bmp";
+        if (letGo) {
+            // Four more reads of L1.bmp.
+            QThread::sleep(2);
+            ASSERT_EQ(game.state(), QProcess::Running) << gameLines(game.readAllStandardError()).join('\n').constData();
+            x.click(window, ExitButton);
+            EXPECT_EQ(endsWithin(5s), 0);
+            continue;
+        }
+        EXPECT_EQ(endsWithin(10s), 1);
+        const QList<QByteArray> lines = gameLines(game.readAllStandardError());
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
+        EXPECT_TRUE(lines[0].contains(picture + ": Resource temporarily unavailable")) << lines[0].constData();
+    }
 }
 
 // Spaces, a newline and two bytes that are not UTF-8.

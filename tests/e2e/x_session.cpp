@@ -4,11 +4,11 @@
 #include <QRegularExpression>
 #include <QThread>
 
-XSession::XSession()
+XSession::XSession(int depth)
 {
     // -displayfd 1: the server picks a free display and prints its number when ready.
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("0"), QStringLiteral("1024x768x%1").arg(depth), QStringLiteral("-nolisten"),
                                            QStringLiteral("tcp")});
     if (server_.waitForStarted(5000) && server_.waitForReadyRead(10000))
         display_ = u':' + QString::fromLatin1(server_.readLine().trimmed());

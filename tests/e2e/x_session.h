@@ -12,7 +12,8 @@
 // would be: xdotool to find windows, move and click; import to take screenshots.
 class XSession {
 public:
-    XSession();
+    // Its one screen is 1024x768 at the depth given, in bits a pixel.
+    explicit XSession(int depth = 24);
     ~XSession();
     bool ready() const { return !display_.isEmpty(); }
     qint64 serverPid() const { return server_.processId(); }

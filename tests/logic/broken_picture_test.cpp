@@ -11,7 +11,11 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,6 +215,139 @@ TEST(BrokenPicture, AFileOthersCannotReadIsAnError)
     if (WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "cannot drop root to test an unreadable file";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was read; 3: another reason";
+}
+
+// A picture caught while it is being written is shown as it last was, once; the next load
+// reads it again and shows it, or fails if it is still broken.
+struct Rewrite {
+    const char* name;
+    void (*during)(const QString& path);  // what the writer has done when the game reads
+    bool finished;                         // whether the writer is done by the next read
+    const char* reason;                    // the next read's failure, when it is not done
+};
+
+void truncatedInPlace(const QString& path) { ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 0), 0); }
+void halfRewritten(const QString& path) { writeBytes(path, bitmapFile().left(800)); }
+void headerRewritten(const QString& path) { writeBytes(path, bitmapFile().left(20)); }
+
+const Rewrite Rewrites[] = {
+    {"TruncatedThenWritten", truncatedInPlace, true, ""},
+    {"HalfWrittenThenFinished", halfRewritten, true, ""},
+    {"HeaderOnlyThenFinished", headerRewritten, true, ""},
+    {"TruncatedAndLeftEmpty", truncatedInPlace, false, "empty file"},
+    {"HalfWrittenAndLeftSo", halfRewritten, false, "truncated"},
+};
+
+class RewrittenPicture : public ::testing::TestWithParam<Rewrite> {
+protected:
+    PictureFolder folder;
+    PictureStore store;
+};
+
+TEST_P(RewrittenPicture, IsShownAsItWasOnceAndReadAgainAtTheNextLoad)
+{
+    const QString path = folder.path(QStringLiteral("L1.bmp"));
+    const QImage before = store.load(path).image;
+    ASSERT_NO_FATAL_FAILURE(GetParam().during(path));
+    EXPECT_EQ(store.load(path).image.cacheKey(), before.cacheKey()) << "the picture as it was, for one frame";
+    if (GetParam().finished) {
+        writeBytes(path, bitmapFile());
+        EXPECT_NE(store.load(path).image, before) << "the rewritten picture";
+        // Caught again later, it is again given one more frame.
+        ASSERT_NO_FATAL_FAILURE(GetParam().during(path));
+        EXPECT_NO_THROW(store.load(path));
+        return;
+    }
+    try {
+        store.load(path);
+        ADD_FAILURE() << "a picture still broken at the next load was shown";
+    } catch (const PictureError& error) {
+        EXPECT_TRUE(error.reason.contains(QString::fromUtf8(GetParam().reason))) << qPrintable(error.reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, RewrittenPicture, ::testing::ValuesIn(Rewrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RewrittenPicture, AFileBrokenAtItsFirstReadFailsAtOnce)
+{
+    PictureFolder folder;
+    const QString path = folder.path(QStringLiteral("L1.bmp"));
+    truncatedInPlace(path);
+    EXPECT_THROW(PictureStore().load(path), PictureError);
+}
+
+// Another process holds a write lease on the file: it is being written, and an open
+// without blocking is refused until the holder lets go.
+class LeaseHolder {
+public:
+    explicit LeaseHolder(const QString& path)
+    {
+        int toChild[2];
+        int fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            // The lease's break is told with SIGIO, which would end the holder.
+            ::signal(SIGIO, SIG_IGN);
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            const bool leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+            char word = leased ? 'y' : 'n';
+            (void)!::write(fromChild[1], &word, 1);
+            (void)!::read(toChild[0], &word, 1);
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            (void)!::write(fromChild[1], &word, 1);
+            ::_exit(0);
+        }
+        toChild_ = toChild[1];
+        fromChild_ = fromChild[0];
+        char word = 'n';
+        held_ = ::read(fromChild_, &word, 1) == 1 && word == 'y';
+    }
+    ~LeaseHolder()
+    {
+        release();
+        ::waitpid(child_, nullptr, 0);
+    }
+    bool held() const { return held_; }
+    void release()
+    {
+        char word = 'x';
+        if (held_ && ::write(toChild_, &word, 1) == 1)
+            (void)!::read(fromChild_, &word, 1);
+        held_ = false;
+    }
+
+private:
+    pid_t child_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    bool held_ = false;
+};
+
+TEST(LeasedPicture, IsShownAsItWasOnceAndThenReadOrRefused)
+{
+    PictureFolder folder;
+    const QString path = folder.path(QStringLiteral("L1.bmp"));
+    PictureStore store;
+    QImage last = store.load(path).image;
+    {
+        LeaseHolder lease(path);
+        ASSERT_TRUE(lease.held()) << "no write lease could be taken";
+        EXPECT_EQ(store.load(path).image.cacheKey(), last.cacheKey());
+        lease.release();
+        ASSERT_NO_THROW(last = store.load(path).image) << "the holder let go";
+    }
+    LeaseHolder lease(path);
+    ASSERT_TRUE(lease.held());
+    EXPECT_EQ(store.load(path).image.cacheKey(), last.cacheKey());
+    try {
+        store.load(path);
+        ADD_FAILURE() << "a file still leased at the next load was read";
+    } catch (const PictureError& error) {
+        EXPECT_EQ(error.reason, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK)));
+    }
 }
 
 struct IconCase {

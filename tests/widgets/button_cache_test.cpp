@@ -1,5 +1,8 @@
 #include "main_window_fixture.h"
 
+#include "qt/cached_button.h"
+
+#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -159,6 +162,28 @@ TEST_F(ButtonCache, TheWindowLooksTheSameAsWithPlainButtonsThroughPlay)
     expectSameAsPlain("a smaller font");
     food->resize(70, 25);
     expectSameAsPlain("a wider button");
+}
+
+// A button drawn through a painter that magnifies it four million times would need a
+// rendering wider than any image can be: the style draws it straight onto the painter,
+// which shows a piece of the button's face.
+TEST(CachedButtonDrawing, ARenderingTooLargeToMakeIsDrawnByTheStyleInstead)
+{
+    CachedButton button(QStringLiteral("Кормить"));
+    button.resize(57, 25);
+    QImage target(64, 64, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    painter.scale(4'000'000, 4'000'000);
+    painter.translate(-5, -12);  // the middle of the button's left end, inside its frame
+    static_cast<QWidget&>(button).render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    bool drawn = false;
+    for (int y = 0; y < target.height() && !drawn; ++y) {
+        for (int x = 0; x < target.width() && !drawn; ++x)
+            drawn = qAlpha(target.pixel(x, y)) != 0;
+    }
+    EXPECT_TRUE(drawn) << "nothing of the button was drawn";
 }
 
 } // namespace

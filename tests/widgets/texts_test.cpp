@@ -300,3 +300,19 @@ TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryRowOfTheMainWindow)
 }
 
 } // namespace
+
+// A desktop font so large that half points would take a hundred thousand steps still fits
+// its caption in a few, to a size that shows it whole.
+TEST(Texts, AHugeInterfaceFontIsShrunkInBoundedSteps)
+{
+    QPushButton button(QStringLiteral("Кормить"));
+    button.resize(57, 25);
+    QFont huge(QStringLiteral("DejaVu Sans"));
+    huge.setPointSizeF(50000);
+    button.setFont(huge);
+    fitCaption(button);
+    const QFont shown = button.font();
+    EXPECT_LT(shown.pointSizeF(), 50000);
+    EXPECT_GE(shown.pointSizeF(), 1);
+    EXPECT_TRUE(captionFits(shown, button.text(), captionBox(button)) || shown.pointSizeF() - 0.5 < 1);
+}

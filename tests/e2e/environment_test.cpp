@@ -1,0 +1,421 @@
+// The built game in environments a hostile desktop gives it, each row on an X server of
+// its own: it either plays and closes with status 0, or refuses with one clear line and
+// status 1; it never hangs, dies of a signal of its own or leaves a core. Signals sent
+// from outside end it promptly, as they end any program.
+
+#include "game_screen.h"
+#include "x_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+enum class Expect { PlaysAndCloses, Refuses };
+enum class During { Walking, MenuOpen, Play };
+
+struct Row {
+    const char* name;
+    QStringList environment;  // NAME=value, or NAME= to unset
+    QStringList limits;       // prlimit's options
+    Expect expect = Expect::PlaysAndCloses;
+    const char* says = "";    // a part of the refusal's line
+    int depth = 24;
+};
+
+// The rows of the environment table, named for ctest.
+const Row Rows[] = {
+    {"ScaleFactorZero", {QStringLiteral("QT_SCALE_FACTOR=0")}, {}, Expect::Refuses, "QT_SCALE_FACTOR=0"},
+    {"ScaleFactorNegative", {QStringLiteral("QT_SCALE_FACTOR=-2")}, {}, Expect::Refuses, "QT_SCALE_FACTOR=-2"},
+    {"ScaleFactorNan", {QStringLiteral("QT_SCALE_FACTOR=nan")}, {}, Expect::Refuses, "QT_SCALE_FACTOR=nan"},
+    {"ScaleFactorInf", {QStringLiteral("QT_SCALE_FACTOR=inf")}, {}, Expect::Refuses, "QT_SCALE_FACTOR=inf"},
+    {"ScaleFactorFifty", {QStringLiteral("QT_SCALE_FACTOR=50")}, {}, Expect::Refuses, "QT_SCALE_FACTOR=50"},
+    {"ScreenScaleFactorsJunk", {QStringLiteral("QT_SCREEN_SCALE_FACTORS=;x=junk")}, {}, Expect::Refuses, "QT_SCREEN_SCALE_FACTORS"},
+    {"FontDpiOne", {QStringLiteral("QT_FONT_DPI=1")}, {}, Expect::Refuses, "QT_FONT_DPI=1"},
+    {"FontDpiThousand", {QStringLiteral("QT_FONT_DPI=1000")}, {}, Expect::Refuses, "QT_FONT_DPI=1000"},
+    {"PlatformThatDoesNotExist", {QStringLiteral("QT_QPA_PLATFORM=bogus")}, {}, Expect::Refuses, "no Qt platform plugin"},
+    {"DisplayUnreachable", {QStringLiteral("DISPLAY=:987")}, {}, Expect::Refuses, "no Qt platform plugin"},
+    {"WaylandSocketUnreachable", {QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("WAYLAND_DISPLAY=nowhere-0")}, {},
+     Expect::Refuses, "no Qt platform plugin"},
+    {"TenOpenFiles", {}, {QStringLiteral("--nofile=10")}, Expect::Refuses, "ulimit -n"},
+    {"TenOpenFilesSoftOnly", {}, {QStringLiteral("--nofile=10:4096")}},
+    {"StackOf64KiB", {}, {QStringLiteral("--stack=65536")}, Expect::Refuses, "ulimit -s"},
+    {"StackOf64KiBSoftOnly", {}, {QStringLiteral("--stack=65536:unlimited")}},
+    {"AddressSpace100MB", {}, {QStringLiteral("--as=%1").arg(100 << 20)}},
+    {"AddressSpace140MB", {}, {QStringLiteral("--as=%1").arg(140 << 20)}},
+    {"AddressSpace200MB", {}, {QStringLiteral("--as=%1").arg(200 << 20)}},
+    {"GtkTheme", {QStringLiteral("QT_QPA_PLATFORMTHEME=gtk3")}, {}},
+    {"EightBitDisplay", {}, {}, Expect::Refuses, "8 bits a pixel", 8},
+    {"LocaleKoi8R", {QStringLiteral("LC_ALL=ru_RU.KOI8-R")}, {}},
+    {"LocaleGarbage", {QStringLiteral("LANG=garbage"), QStringLiteral("LC_ALL=")}, {}},
+    {"NoHomeNoRuntimeNoTemp", {QStringLiteral("HOME="), QStringLiteral("XDG_RUNTIME_DIR="), QStringLiteral("TMPDIR=")}, {}},
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// A locale made for the test in its own folder, as the system would make it.
+bool makeLocale(const QString& folder, const char* source, const char* charset, const char* name)
+{
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QLatin1String(source), QStringLiteral("-f"),
+                                                  QLatin1String(charset), QDir(folder).filePath(QLatin1String(name))});
+    return localedef.waitForFinished(30000) && localedef.exitStatus() == QProcess::NormalExit && localedef.exitCode() == 0;
+}
+
+// How a run ended: its status, or the signal that ended it, and what it said.
+struct Ended {
+    bool finished = false;
+    bool bySignal = false;
+    int code = -1;
+    QString errors;
+};
+
+class Environment : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(runtime.isValid()); }
+
+    // The game's environment on the display: nothing of the caller's buses or runtime folder.
+    QProcessEnvironment environment(const XSession& x, const QStringList& changes) const
+    {
+        QProcessEnvironment env = x.environment();
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        for (const QString& change : changes) {
+            const QString name = change.section(u'=', 0, 0);
+            const QString value = change.section(u'=', 1);
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
+        return env;
+    }
+
+    // Starts the game under prlimit, never to leave a core, with the limits given.
+    void start(TestProcess& game, const QProcessEnvironment& env, const QStringList& limits) const
+    {
+        game.setProcessEnvironment(env);
+        game.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--core=0")} + limits
+                                                  + QStringList{QStringLiteral("--"), BuildDir + QStringLiteral("bin/pilemo")});
+        ASSERT_TRUE(game.waitForStarted(5000));
+    }
+
+    static Ended ended(TestProcess& game, std::chrono::milliseconds within)
+    {
+        Ended result;
+        result.finished = game.waitForFinished(int(within.count()));
+        result.bySignal = game.exitStatus() == QProcess::CrashExit;
+        result.code = game.exitCode();
+        result.errors = QString::fromLocal8Bit(game.readAllStandardError());
+        return result;
+    }
+
+    unsigned long mainWindow(const XSession& x) const
+    {
+        return x.waitForWindow(QStringLiteral("^Pilemo$"), 30s, [&x](unsigned long id) { return x.windowSize(id) == MainWindowSize; });
+    }
+
+    // The game drawn and answering: its exit button shows enabled.
+    static bool drawn(const XSession& x, unsigned long window)
+    {
+        return waitUntil([&] { return looksEnabled(x.screenshot(window), Command1); }, 30s);
+    }
+
+    // The pet seen walking: one of its walking pictures on its row at two places.
+    static bool walksOn(const XSession& x, unsigned long window)
+    {
+        static const QList<QImage> walking = walkingPictures();
+        std::optional<int> first;
+        return waitUntil([&] {
+            const std::optional<Sighting> seen = findAnyOnRow(x.screenshot(window), walking);
+            if (seen && !first)
+                first = seen->left;
+            return seen && seen->left != *first;
+        }, 30s);
+    }
+
+    QTemporaryDir runtime;
+};
+
+// Asks the window to close as a window manager's close box does.
+bool requestClose(const XSession& x, unsigned long window)
+{
+    const QByteArray display = x.environment().value(QStringLiteral("DISPLAY")).toLocal8Bit();
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> closer(connection, &xcb_disconnect);
+    if (xcb_connection_has_error(connection))
+        return false;
+    const auto atom = [connection](const char* name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_void_cookie_t sent = xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char*>(&message));
+    const std::unique_ptr<xcb_generic_error_t, void (*)(void*)> error(xcb_request_check(connection, sent), &std::free);
+    return !error && message.type != XCB_ATOM_NONE;
+}
+
+class EnvironmentRow : public Environment, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(EnvironmentRow, PlaysAndClosesOrRefusesOnOneLine)
+{
+    const Row& row = GetParam();
+    if (Sanitized && row.limits.filter(QStringLiteral("--as=")).size())
+        GTEST_SKIP() << "the address sanitizer reserves terabytes of address space";
+    XSession x(row.depth);
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    QTemporaryDir locales;
+    QStringList changes = row.environment;
+    if (changes.contains(QStringLiteral("LC_ALL=ru_RU.KOI8-R"))) {
+        ASSERT_TRUE(makeLocale(locales.path(), "ru_RU", "KOI8-R", "ru_RU.KOI8-R"));
+        changes << QStringLiteral("LOCPATH=") + locales.path();
+    }
+    TestProcess game;
+    start(game, environment(x, changes), row.limits);
+    if (row.expect == Expect::Refuses) {
+        const Ended end = ended(game, 20s);
+        ASSERT_TRUE(end.finished) << "the game hung";
+        ASSERT_FALSE(end.bySignal) << "the game died of signal " << end.code << ": " << qPrintable(end.errors);
+        EXPECT_EQ(end.code, 1) << qPrintable(end.errors);
+        QStringList ours;
+        for (const QString& line : end.errors.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QStringLiteral("pilemo: ")))
+                ours << line;
+        }
+        ASSERT_EQ(ours.size(), 1) << qPrintable(end.errors);
+        EXPECT_TRUE(ours[0].contains(QLatin1String(row.says))) << qPrintable(ours[0]);
+        EXPECT_FALSE(end.errors.contains(QStringLiteral("Sanitizer"))) << qPrintable(end.errors);
+        return;
+    }
+    const unsigned long window = mainWindow(x);
+    ASSERT_NE(window, 0u) << qPrintable(QString::fromLocal8Bit(game.readAllStandardError()));
+    ASSERT_TRUE(drawn(x, window)) << "no exit button drawn";
+    ASSERT_TRUE(requestClose(x, window));
+    const Ended end = ended(game, 5s);
+    ASSERT_TRUE(end.finished) << "the close request did not end the game";
+    ASSERT_FALSE(end.bySignal) << "the game died of signal " << end.code << ": " << qPrintable(end.errors);
+    EXPECT_EQ(end.code, 0) << qPrintable(end.errors);
+    EXPECT_FALSE(end.errors.contains(QStringLiteral("Sanitizer"))) << qPrintable(end.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentRow, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// A server that takes the connection and never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int display = 100; fd_ >= 0 && display < 200 && display_ < 0; ++display) {
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(uint16_t(6000 + display));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0)
+                display_ = display;
+        }
+    }
+    ~SilentServer()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    // The display's name, or an empty text when no port was free.
+    QString display() const { return display_ < 0 ? QString() : QStringLiteral("127.0.0.1:%1").arg(display_); }
+
+private:
+    int fd_ = -1;
+    int display_ = -1;
+};
+
+TEST_F(Environment, ADisplayThatNeverAnswersIsNamedAfterTenSeconds)
+{
+    const SilentServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "no port free for the silent server";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    TestProcess game;
+    start(game, env, {});
+    QElapsedTimer clock;
+    clock.start();
+    const Ended end = ended(game, 30s);
+    ASSERT_TRUE(end.finished) << "the game hung on the silent display";
+    ASSERT_FALSE(end.bySignal) << "the game died of signal " << end.code;
+    EXPECT_EQ(end.code, 1);
+    EXPECT_GE(clock.elapsed(), 9000);
+    EXPECT_EQ(end.errors, QStringLiteral("pilemo: Pilemo cannot start: the display %1 did not answer within 10 s.\n").arg(server.display()));
+}
+
+// The system's reason, in the locale's own encoding, for a program whose pictures are missing.
+TEST_F(Environment, TheSystemsReasonIsWrittenInTheLocalesOwnEncoding)
+{
+    QTemporaryDir locales;
+    ASSERT_TRUE(makeLocale(locales.path(), "ru_RU", "KOI8-R", "ru_RU.KOI8-R"));
+    ASSERT_TRUE(makeLocale(locales.path(), "pt_BR", "ISO-8859-1", "pt_BR.ISO-8859-1"));
+    // A copy of the program alone, with none of its pictures.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("bin")));
+    const QString copy = folder.filePath(QStringLiteral("bin/pilemo"));
+    ASSERT_TRUE(QFile::copy(BuildDir + QStringLiteral("bin/pilemo"), copy));
+    const struct { const char* locale; QByteArray reason; } cases[] = {
+        {"ru_RU.KOI8-R", "\xee\xc5\xd4 \xd4\xc1\xcb\xcf\xc7\xcf \xc6\xc1\xca\xcc\xc1 \xc9\xcc\xc9 \xcb\xc1\xd4\xc1\xcc\xcf\xc7\xc1"},
+        {"pt_BR.ISO-8859-1", "Arquivo ou diret\xf3rio inexistente"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LOCPATH"), locales.path());
+        env.insert(QStringLiteral("LC_ALL"), QLatin1String(c.locale));
+        env.remove(QStringLiteral("LANGUAGE"));
+        TestProcess game;
+        game.setProcessEnvironment(env);
+        game.start(copy, {});
+        ASSERT_TRUE(game.waitForFinished(20000));
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 1);
+        const QByteArray errors = game.readAllStandardError();
+        EXPECT_TRUE(errors.contains(c.reason)) << errors.toPercentEncoding(" /:.").constData();
+    }
+}
+
+struct SignalRow {
+    const char* name;
+    int signal;
+    During during;
+};
+
+void PrintTo(const SignalRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const SignalRow SignalRows[] = {
+    {"TermWhileWalking", SIGTERM, During::Walking}, {"TermWithTheMenuOpen", SIGTERM, During::MenuOpen},
+    {"TermDuringPlay", SIGTERM, During::Play},      {"IntWhileWalking", SIGINT, During::Walking},
+    {"IntWithTheMenuOpen", SIGINT, During::MenuOpen}, {"IntDuringPlay", SIGINT, During::Play},
+    {"HupWhileWalking", SIGHUP, During::Walking},   {"HupWithTheMenuOpen", SIGHUP, During::MenuOpen},
+    {"HupDuringPlay", SIGHUP, During::Play},
+};
+
+class SignalSent : public Environment, public ::testing::WithParamInterface<SignalRow> {};
+
+TEST_P(SignalSent, EndsTheGamePromptlyAsTheSignalEndsAnyProgram)
+{
+    const SignalRow& row = GetParam();
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    TestProcess game;
+    start(game, environment(x, {}), {});
+    const unsigned long window = mainWindow(x);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(drawn(x, window)) << "no exit button drawn";
+    if (row.during == During::Walking) {
+        ASSERT_TRUE(walksOn(x, window)) << "the pet was never seen walking";
+    } else if (row.during == During::MenuOpen) {
+        x.click(window, B_food.middle());
+        ASSERT_NE(x.waitForWindow(QStringLiteral("^Food$"), 30s), 0u) << "the food menu did not open";
+    } else if (row.during == During::Play) {
+        x.click(window, B_play.middle());
+        ASSERT_TRUE(waitUntil([&] { return !looksEnabled(x.screenshot(window), Command1); }, 30s)) << "play did not start";
+    }
+    ASSERT_EQ(::kill(pid_t(game.processId()), row.signal), 0);
+    const Ended end = ended(game, 2s);
+    ASSERT_TRUE(end.finished) << "the game did not end promptly";
+    EXPECT_TRUE(end.bySignal);
+    EXPECT_EQ(end.code, row.signal);
+    EXPECT_FALSE(end.errors.contains(QStringLiteral("Sanitizer"))) << qPrintable(end.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalSent, ::testing::ValuesIn(SignalRows),
+                         [](const ::testing::TestParamInfo<SignalRow>& info) { return std::string(info.param.name); });
+
+TEST_F(Environment, StoppedForFiveSecondsTheGameCarriesOnAndCloses)
+{
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    TestProcess game;
+    start(game, environment(x, {}), {});
+    const unsigned long window = mainWindow(x);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(walksOn(x, window)) << "the pet was never seen walking";
+    ASSERT_EQ(::kill(pid_t(game.processId()), SIGSTOP), 0);
+    QThread::sleep(5);
+    ASSERT_EQ(::kill(pid_t(game.processId()), SIGCONT), 0);
+    ASSERT_TRUE(walksOn(x, window)) << "the pet does not walk on after the stop";
+    ASSERT_TRUE(requestClose(x, window));
+    const Ended end = ended(game, 5s);
+    ASSERT_TRUE(end.finished);
+    ASSERT_FALSE(end.bySignal) << "signal " << end.code;
+    EXPECT_EQ(end.code, 0) << qPrintable(end.errors);
+}
+
+TEST_F(Environment, FiftyGamesOnOneDisplayAllStartAndCloseCleanly)
+{
+    constexpr int Games = 50;
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    std::vector<std::unique_ptr<TestProcess>> games;
+    for (int i = 0; i < Games; ++i) {
+        games.push_back(std::make_unique<TestProcess>());
+        start(*games.back(), environment(x, {}), {});
+    }
+    QList<unsigned long> windows;
+    ASSERT_TRUE(waitUntil([&] {
+        windows.clear();
+        for (unsigned long id : x.windows(QStringLiteral("^Pilemo$")).value_or(QList<unsigned long>())) {
+            if (x.windowSize(id) == MainWindowSize)
+                windows << id;
+        }
+        return windows.size() == Games;
+    }, 120s)) << windows.size() << " of " << Games << " windows opened";
+    for (unsigned long window : windows)
+        ASSERT_TRUE(requestClose(x, window));
+    for (int i = 0; i < Games; ++i) {
+        SCOPED_TRACE(i);
+        const Ended end = ended(*games[i], 30s);
+        ASSERT_TRUE(end.finished) << "a game did not close";
+        ASSERT_FALSE(end.bySignal) << "signal " << end.code;
+        EXPECT_EQ(end.code, 0) << qPrintable(end.errors);
+    }
+}
+
+} // namespace
