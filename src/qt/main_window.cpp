@@ -2,6 +2,7 @@
 
 #include "cached_button.h"
 #include "caption_fit.h"
+#include "day_news.h"
 #include "fixed_window.h"
 #include "food_menu_window.h"
 #include "scene/window_elements.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     stage_->setGeometry(rect());
     connect(stage_, &StageView::imageClicked, this, &MainWindow::click);
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
+    new DayNews(game_, driver_, this);
     createWidgets();
     qApp->installEventFilter(this);
     createQuitKeys();
