@@ -3,16 +3,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 // The notification: it has no QObject of its own, and says the last phrase sent as its name.
 class NotificationAccessible : public QAccessibleInterface {
 public:
     explicit NotificationAccessible(QWidget* window) : window_(window) {}
 
-    void show(const QString& phrase)
+    void show(const QString& phrase, const AssistiveTechnology& reader)
     {
         phrase_ = phrase;
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
+        reader.tell(&shown);
     }
 
     bool isValid() const override { return window_; }
@@ -41,8 +43,9 @@ private:
     QString phrase_;
 };
 
-Announcer::Announcer(QWidget* window, FrameClock* clock)
+Announcer::Announcer(QWidget* window, FrameClock* clock, AssistiveTechnology reader)
     : ownClock_(clock ? nullptr : std::make_unique<SteadyFrameClock>()), clock_(clock ? *clock : *ownClock_),
+      reader_(std::move(reader)),
       notification_(new NotificationAccessible(window)), id_(QAccessible::registerAccessibleInterface(notification_))
 {
 }
@@ -56,7 +59,7 @@ Announcer::~Announcer()
 
 void Announcer::announce(const QString& phrase)
 {
-    if (!QAccessible::isActive())
+    if (!reader_.listening())
         return;
     held_ = phrase;
     clock_.wakeAt(clock_.now() + HoldMs, [this] { send(); });
@@ -64,7 +67,7 @@ void Announcer::announce(const QString& phrase)
 
 void Announcer::send()
 {
-    if (QAccessible::isActive())
-        notification_->show(held_);
+    if (reader_.listening())
+        notification_->show(held_, reader_);
     held_.clear();
 }

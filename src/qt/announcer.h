@@ -5,10 +5,18 @@
 #include <QAccessible>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class NotificationAccessible;
 class QWidget;
+
+// Whether assistive technology listens, and how it is told of an event: through Qt, unless
+// a test listens in its place.
+struct AssistiveTechnology {
+    std::function<bool()> listening = &QAccessible::isActive;
+    std::function<void(QAccessibleEvent*)> tell = &QAccessible::updateAccessibility;
+};
 
 // Says short phrases through a screen reader, whatever holds the keyboard focus: an
 // accessible object of the window with the notification role, on no screen and in no
@@ -21,7 +29,7 @@ class Announcer {
 public:
     static constexpr qint64 HoldMs = 100;
 
-    explicit Announcer(QWidget* window, FrameClock* clock = nullptr);
+    explicit Announcer(QWidget* window, FrameClock* clock = nullptr, AssistiveTechnology reader = {});
     ~Announcer();
     Announcer(const Announcer&) = delete;
     Announcer& operator=(const Announcer&) = delete;
@@ -33,6 +41,7 @@ private:
 
     std::unique_ptr<FrameClock> ownClock_;
     FrameClock& clock_;
+    const AssistiveTechnology reader_;
     NotificationAccessible* notification_;  // owned by the accessibility cache, by id
     QAccessible::Id id_;
     QString held_;

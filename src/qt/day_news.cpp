@@ -68,8 +68,8 @@ QString dayNews(const DayView& before, const DayView& now)
     return news.join(QStringLiteral(". "));
 }
 
-DayNews::DayNews(const Game& game, QtDriver& driver, QWidget* window, FrameClock* clock)
-    : QObject(window), game_(game), seen_(dayView(game)), announcer_(window, clock)
+DayNews::DayNews(const Game& game, QtDriver& driver, QWidget* window, FrameClock* clock, AssistiveTechnology reader)
+    : QObject(window), game_(game), seen_(dayView(game)), announcer_(window, clock, std::move(reader))
 {
     connect(&driver, &QtDriver::sceneChanged, this, &DayNews::sync);
 }

@@ -30,11 +30,13 @@ DayView dayView(const Game& game);
 QString dayNews(const DayView& before, const DayView& now);
 
 // Tells a screen reader the pet's day: after every event of the game that the driver
-// reports, the news since the last one, through an announcer of the window.
+// reports, the news since the last one, through an announcer of the window (see Announcer
+// for the clock and the reader).
 class DayNews : public QObject {
     Q_OBJECT
 public:
-    DayNews(const Game& game, QtDriver& driver, QWidget* window, FrameClock* clock = nullptr);
+    DayNews(const Game& game, QtDriver& driver, QWidget* window, FrameClock* clock = nullptr,
+            AssistiveTechnology reader = {});
 
 private:
     void sync();
