@@ -12,6 +12,7 @@ packages="
     dpkg-dev lintian devscripts xz-utils desktop-file-utils appstream appstream-compose x11-utils
     qt6-wayland weston
     at-spi2-core dbus-daemon dbus-x11
+    orca openbox speech-dispatcher locales
     stress-ng
     libxcb1-dev
 "
