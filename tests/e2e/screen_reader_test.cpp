@@ -99,7 +99,13 @@ protected:
     {
         ASSERT_TRUE(orca.problem().isEmpty()) << qPrintable(orca.problem());
         ASSERT_EQ(orca.spoken().value(0), QString::fromUtf8(L.screenReaderOn));
-        game.setProcessEnvironment(orca.environment());
+        QProcessEnvironment env = orca.environment();
+        // The sanitizers' settings, which the suite gives every program it tests.
+        for (const char* setting : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (qEnvironmentVariableIsSet(setting))
+                env.insert(QLatin1String(setting), qEnvironmentVariable(setting));
+        }
+        game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
         window = orca.x().waitForWindow(QStringLiteral("^Pilemo$"), 30s, [this](unsigned long w) {
@@ -219,11 +225,11 @@ TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
     // Play time, the pet steered with the arrows under the falling clock and padlock.
     ASSERT_TRUE(tabTo(L.play));
     ASSERT_TRUE(keepThePetAt(UnderTheClockAndPadlock, {}, 30s)) << "the pet never came under the clock";
-    press("space");
-    EXPECT_TRUE(hears(L.playTime, 10s));
     const qsizetype playing = orca.spoken().size();
+    press("space");
     const QString hit = QString::fromUtf8(L.hit);
-    keepThePetAt(UnderTheClockAndPadlock, [&] { return orca.spoken().mid(playing).join(u'\n').contains(hit); }, 25s);
+    keepThePetAt(UnderTheClockAndPadlock, [&] { return orca.spoken().mid(playing).join(u'\n').contains(hit); }, 30s);
+    EXPECT_TRUE(hears(L.playTime, 1s));
     EXPECT_TRUE(hears(L.hit, 1s));
     EXPECT_TRUE(hears(L.playOver, 30s));
 
