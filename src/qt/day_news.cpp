@@ -3,8 +3,8 @@
 #include "qt_driver.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <QStringList>
+#include <QWidget>
 
 #include <utility>
 

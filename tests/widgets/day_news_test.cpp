@@ -1,11 +1,12 @@
 #include "fake_frame_clock.h"
-#include "main_window_fixture.h"
+#include "picture_folder.h"
 #include "qt/day_news.h"
+#include "qt/qt_driver.h"
 #include "qt/translation.h"
 
 #include <QAccessible>
-#include <QPushButton>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,11 @@ struct DayCase {
     std::function<void(DayNewsTest&)> play;
     QStringList heard;
 };
+
+void PrintTo(const DayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DayCases : public DayNewsTest, public ::testing::WithParamInterface<DayCase> {};
 
