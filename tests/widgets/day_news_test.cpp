@@ -272,10 +272,11 @@ TEST_F(DayNewsInEnglish, EverySpareLifeSaysHowManyAreLeft)
 {
     ASSERT_NE(translation, nullptr);
     hatched();
-    for (const auto life : {&Form1::Image4_Click, &Form1::Image5_Click, &Form1::Image6_Click}) {
-        act([this] { form.B_death_Click(); });
+    Form1& pet = form;
+    for (const auto spend : {&Form1::Image4_Click, &Form1::Image5_Click, &Form1::Image6_Click}) {
+        act([&pet] { pet.B_death_Click(); });
         liveFor(1000);
-        act([this, life] { (form.*life)(); });
+        act([&pet, spend] { (pet.*spend)(); });
         liveFor(6000);
     }
     EXPECT_EQ(ear.phrases(), QStringList({
