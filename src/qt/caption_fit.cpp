@@ -6,7 +6,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -62,17 +65,33 @@ bool captionFits(const QFont& font, const QString& text, const CaptionBox& where
 
 void fitCaption(QWidget& widget)
 {
-    if (!qobject_cast<QPushButton*>(&widget) && !qobject_cast<QLabel*>(&widget))
+    fitCaptionRow({&widget});
+}
+
+void fitCaptionRow(const std::vector<QWidget*>& row)
+{
+    std::vector<QWidget*> captioned;
+    std::copy_if(row.begin(), row.end(), std::back_inserter(captioned), [](QWidget* widget) {
+        return qobject_cast<QPushButton*>(widget) || qobject_cast<QLabel*>(widget);
+    });
+    if (captioned.empty())
         return;
-    const QString text = captionOf(widget);
-    const CaptionBox where = captionBox(widget);
-    QFont font = widget.font();
-    while (!captionFits(font, text, where)) {
+    std::vector<std::pair<QString, CaptionBox>> captions;
+    for (QWidget* widget : captioned)
+        captions.emplace_back(captionOf(*widget), captionBox(*widget));
+    const auto allFit = [&captions](const QFont& font) {
+        return std::all_of(captions.begin(), captions.end(),
+                           [&font](const auto& caption) { return captionFits(font, caption.first, caption.second); });
+    };
+    QFont font = captioned.front()->font();
+    while (!allFit(font)) {
         const std::optional<QFont> next = smaller(font);
         if (!next)
             break;
         font = *next;
     }
-    if (font != widget.font())
-        widget.setFont(font);
+    for (QWidget* widget : captioned) {
+        if (font != widget->font())
+            widget->setFont(font);
+    }
 }

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 // Where a caption is drawn inside its widget: the box its text is laid out in, and how
@@ -24,3 +26,7 @@ bool captionFits(const QFont& font, const QString& text, const CaptionBox& where
 // font is made smaller, half a point at a time, until the caption fits: never clipped,
 // never elided. Other widgets are left alone.
 void fitCaption(QWidget& widget);
+
+// A row of push buttons and labels that show one font: the first font's, where every
+// caption fits in it, else the largest smaller size of it at which every caption fits.
+void fitCaptionRow(const std::vector<QWidget*>& row);

@@ -4,10 +4,12 @@
 #include "fixed_window.h"
 #include "qt_driver.h"
 #include "stage_view.h"
+#include "window_icon.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -21,11 +23,16 @@ const QString Foods[] = {QStringLiteral("Image1"), QStringLiteral("Image2"), QSt
 
 } // namespace
 
-FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
-    : game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
+FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owner)
+    : QWidget(nullptr, Qt::Dialog), game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
 {
     setWindowTitle(QStringLiteral("Food"));
+    setWindowIcon(gameIcon());
     makeFixedWindow(this, (FoodMenuClientSize / TwipsPerPixel).toSize());
+    // Transient (X11 writes that only for a dialog), and no child: a child window would
+    // share the owner's focus and children.
+    createWinId();
+    windowHandle()->setTransientParent(owner->windowHandle());
     stage_->setGeometry(rect());
     const Element& heading = game.menuScene.at(QStringLiteral("Label1"));
     auto* label = new QLabel(heading.caption, this);
@@ -37,7 +44,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver)
     palette.setColor(QPalette::Window, MenuColour);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-    stage_->setFocusPolicy(Qt::StrongFocus);
+    stage_->setKeyboardImages({std::begin(Foods), std::end(Foods)});
     connect(stage_, &StageView::imageClicked, this, &FoodMenuWindow::click);
 }
 
@@ -85,12 +92,6 @@ void FoodMenuWindow::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Right:
         moveFocus(1);
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!event->isAutoRepeat())
-            click(stage_->focusFrame());
         break;
     case Qt::Key_Escape:
         close();

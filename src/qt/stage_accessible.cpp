@@ -14,7 +14,7 @@ namespace {
 
 bool onScreen(const StageView& view, const Element& e)
 {
-    return view.isVisible() && e.visible && !e.picture.image.isNull() && view.rect().contains(pixelRect(e).center());
+    return view.isVisible() && view.showsImage(e.name);
 }
 
 // One picture of the stage; it has no QObject of its own and lives as long as the stage's interface.

@@ -1,5 +1,6 @@
 #include "stage_view.h"
 
+#include "keyboard_use.h"
 #include "pixel_art.h"
 #include "stage_accessible.h"
 
@@ -63,6 +64,10 @@ StageView::StageView(const Scene& scene, QColor background, QWidget* parent, Fra
       frameInterval_(frameInterval())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&KeyboardUse::watcher(), &KeyboardUse::changed, this, [this] {
+        if (hasFocus())
+            update(focusFrameRect());
+    });
 }
 
 void StageView::sync()
@@ -72,12 +77,13 @@ void StageView::sync()
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
             // A change outside the stage paints nothing, so it asks for no paint.
-            const QRect changed = (pixelRect(painted_[i]) | pixelRect(now[i])) & rect();
+            const QRect changed = (drawnArea(painted_[i]) | drawnArea(now[i])) & rect();
             if (!changed.isEmpty())
                 held_.push_back(changed);
             painted_[i] = now[i];
         }
     }
+    followKeyboardImages();
     announceStageChanges(*this);
     if (held_.empty())
         return;
@@ -115,23 +121,45 @@ void StageView::setDescription(const QString& image, const QString& text)
 
 void StageView::setFocusFrame(const QString& image)
 {
+    moveFocusFrame(image);
+    announceStageChanges(*this);
+}
+
+void StageView::moveFocusFrame(const QString& image)
+{
     update(focusFrameRect());
     focusFrame_ = image;
     update(focusFrameRect());
-    announceStageChanges(*this);
+}
+
+bool StageView::showsFocusFrame() const
+{
+    return hasFocus() && !focusFrame_.isEmpty() && KeyboardUse::watcher().inUse();
+}
+
+bool StageView::showsImage(const QString& image) const
+{
+    const Element& e = scene_.at(image);
+    return e.visible && !e.picture.image.isNull() && rect().contains(pixelRect(e).center());
 }
 
 QRect StageView::focusFrameRect() const
 {
-    if (focusFrame_.isEmpty())
-        return {};
-    const int out = FocusFrameGap + FocusFrameWidth;
-    return pixelRect(scene_.at(focusFrame_)).adjusted(-out, -out, out, out);
+    return focusFrame_.isEmpty() ? QRect() : drawnArea(scene_.at(focusFrame_));
+}
+
+// The image's place, with the focus frame around it when it is the framed one, so the
+// frame moves with a walking pet.
+QRect StageView::drawnArea(const Element& e) const
+{
+    const int out = e.name == focusFrame_ ? FocusFrameGap + FocusFrameWidth : 0;
+    return pixelRect(e).adjusted(-out, -out, out, out);
 }
 
 void StageView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    frameOnFocus(event->reason());
     update(focusFrameRect());
     // Qt tells of the view's own focus once this returns; the framed picture is told after
     // it, so that a screen reader keeps the picture as the focus.
@@ -172,7 +200,7 @@ void StageView::paintEvent(QPaintEvent* event)
         if (drawn(*e) && region.intersects(pixelRect(*e)))
             paintElement(painter, *e);
     }
-    if (hasFocus() && !focusFrame_.isEmpty()) {
+    if (showsFocusFrame()) {
         const QRect outer = focusFrameRect();
         const QRect inner = outer.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth);
         painter.setClipRegion(QRegion(outer).subtracted(inner));

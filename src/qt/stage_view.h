@@ -18,6 +18,8 @@
 // visible image acts like a button's: it is reported, with the name of the topmost
 // image under the pointer, when the button is released over the image it was pressed on.
 // Assistive technology is told of every change it can see (see announceStageChanges).
+// The keyboard plays the images it is given (see setKeyboardImages), and the view's
+// focus frame shows once the keyboard is used (see KeyboardUse).
 class StageView : public QWidget {
     Q_OBJECT
 public:
@@ -27,17 +29,28 @@ public:
     // What the image is doing, for assistive technology; empty says nothing.
     void setDescription(const QString& image, const QString& text);
     QString description(const QString& image) const { return descriptions_.value(image); }
-    // A frame drawn around the image, outside it, while the view holds the keyboard focus.
+    // A frame drawn around the image, outside it, while the view holds the keyboard focus
+    // and the keyboard is in use.
     void setFocusFrame(const QString& image);
     const QString& focusFrame() const { return focusFrame_; }
+    // The images the keyboard visits, in this order, while they are on screen: the view
+    // takes the focus from the keyboard (Tab, not a click) only while one of them is.
+    // Tab and Backtab move the frame along them before the focus leaves the view, Space
+    // and Return act as a click on the framed one, and a framed image that goes passes
+    // the frame to the next one on screen.
+    void setKeyboardImages(const QStringList& images);
+    // Whether the image is on screen: shown, with a picture, its middle inside the view.
+    bool showsImage(const QString& image) const;
 
 signals:
     void imageClicked(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -48,6 +61,12 @@ private:
     qint64 frameInterval() const;
     void showHeld();
     QRect focusFrameRect() const;
+    QRect drawnArea(const Element& e) const;
+    bool showsFocusFrame() const;
+    void moveFocusFrame(const QString& image);
+    QStringList keyboardImagesShown() const;
+    void followKeyboardImages();
+    void frameOnFocus(Qt::FocusReason reason);
 
     const Scene& scene_;
     const QColor background_;
@@ -55,6 +74,7 @@ private:
     std::vector<Element> painted_;
     QHash<QString, QString> descriptions_;  // by element name
     QString focusFrame_;
+    QStringList keyboardImages_;
     std::unique_ptr<FrameClock> ownClock_;
     FrameClock& clock_;
     std::vector<QRect> held_;         // changed areas not yet asked to be painted

@@ -3,6 +3,7 @@
 #include "x_session.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -276,6 +277,64 @@ TEST_F(DesktopSession, AScreenReaderHearsThePetHatchSleepWakeEatMeetTheRobotAndG
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }
 
+// Whether the focus ring stands around the picture at the place: black two pixels clear of its left edge.
+bool ringed(const QImage& shot, QPoint picture)
+{
+    return shot.pixel(picture + QPoint(-3, 16)) == qRgb(0, 0, 0) && shot.pixel(picture + QPoint(-1, 16)) == Teal;
+}
+
+// From the keyboard alone, as a screen-reader user plays: the pet and the spare lives
+// are reached after the gauges, said with their names, and pressed with Space and Return.
+TEST_F(DesktopSession, AKeyboardPlayerHearsThePetAndTheLivesRevivesThePetAndSpendsALife)
+{
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    ASSERT_TRUE(atSpi.listen({QStringLiteral("object:property-change:accessible-description"),
+                              QStringLiteral("object:state-changed:focused")}))
+        << "the registry took no listener";
+    start(x.environment());
+    const AtSpiSession::Node app = application();
+    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
+    ASSERT_NE(window, 0u);
+    const auto pet = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Питомец"));
+    const auto first = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 1"));
+    const auto second = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 2"));
+    ASSERT_TRUE(pet && first && second) << qPrintable(atSpi.outline(app).join(u'\n'));
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), 0, 20s)) << "the pet did not hatch";
+
+    // The focus starts on the die button.
+    qsizetype since = mark();
+    x.key(window, QStringLiteral("space"));
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Умер"), since, 3s)) << "Space on the die button did not kill the pet";
+    EXPECT_FALSE(ringed(x.screenshot(window), PetPlace)) << "the pet is ringed before the keyboard reached it";
+    // Past the seven other buttons and the two gauges.
+    for (int i = 0; i < 10; ++i)
+        x.key(window, QStringLiteral("Tab"));
+    EXPECT_TRUE(waitUntil([&] { return lastFocused() == pet->path; }, 3s)) << "the focus was last said to be on " << qPrintable(lastFocused());
+    EXPECT_EQ(atSpi.role(*pet), QStringLiteral("push button"));
+    EXPECT_EQ(atSpi.description(*pet), std::optional(QStringLiteral("Умер")));
+    QImage shot;
+    EXPECT_TRUE(waitUntil([&] { return ringed(shot = x.screenshot(window), PetPlace); }, 3s)) << "no ring around the focused pet";
+
+    since = mark();
+    x.key(window, QStringLiteral("Return"));
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), since, 3s)) << "Return did not get the dead pet up";
+
+    x.key(window, QStringLiteral("Tab"));
+    EXPECT_TRUE(waitUntil([&] { return lastFocused() == first->path; }, 3s)) << "the focus was last said to be on " << qPrintable(lastFocused());
+    since = mark();
+    x.key(window, QStringLiteral("space"));
+    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Вылупляется из яйца"), since, 3s)) << "Space did not spend the life";
+    EXPECT_TRUE(waitUntil([&] { return !atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 1")); }, 3s))
+        << "the spent life is still listed";
+    EXPECT_TRUE(waitUntil([&] { return lastFocused() == second->path; }, 3s)) << "the focus did not pass to the next life";
+
+    x.key(window, QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(game.waitForFinished(5000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
 TEST_F(DesktopSession, OnAnEnglishDesktopTheScreenReaderHearsTheGameInEnglish)
 {
     XSession x;
@@ -361,6 +420,9 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_title(\"Food\")"))) << qPrintable(requests);
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_min_size(251, 170)")));
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_max_size(251, 170)")));
+    // The menu's toplevel names the main window's as its parent, as X11's WM_TRANSIENT_FOR does.
+    EXPECT_TRUE(requests.contains(QRegularExpression(QStringLiteral("xdg_toplevel@\\d+\\.set_parent\\(xdg_toplevel@\\d+\\)"))))
+        << qPrintable(requests);
 
     std::optional<AtSpiSession::Node> porridge;
     EXPECT_TRUE(waitUntil([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 15s))

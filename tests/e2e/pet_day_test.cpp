@@ -1,5 +1,8 @@
 #include "running_game.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <optional>
 #include <set>
 
@@ -211,6 +214,42 @@ TEST_F(RunningGame, NeitherWindowOffersMaximiseOnlyMinimiseAndClose)
         EXPECT_EQ(hints->functions & (MinimiseFunction | CloseFunction), MinimiseFunction | CloseFunction) << std::hex << hints->functions;
         EXPECT_EQ(hints->decorations & (All | MaximiseButton), 0u) << std::hex << hints->decorations;
         EXPECT_EQ(hints->decorations & MinimiseButton, MinimiseButton) << std::hex << hints->decorations;
+    }
+}
+
+// The sizes of the icons the window offers in its _NET_WM_ICON, as xprop lists them.
+std::optional<QList<QSize>> iconSizes(const XSession& x, unsigned long window)
+{
+    // xprop reads no more of a property than its -len, which the 256-pixel icon passes by default.
+    const auto answer = x.query(QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("1000000"), QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_ICON")});
+    if (!answer)
+        return std::nullopt;
+    QList<QSize> sizes;
+    static const QRegularExpression icon(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
+    for (auto match = icon.globalMatch(*answer); match.hasNext();) {
+        const QRegularExpressionMatch size = match.next();
+        sizes << QSize(size.captured(1).toInt(), size.captured(2).toInt());
+    }
+    return sizes;
+}
+
+TEST_F(RunningGame, TheFoodWindowIsTransientForTheMainWindowAndBothOfferTheGamesIconAtEverySize)
+{
+    const unsigned long window = startBuiltGame();
+    ASSERT_NE(window, 0u);
+    click(window, B_food);
+    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
+    const auto transient = x.query(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(menu), QStringLiteral("WM_TRANSIENT_FOR")});
+    ASSERT_TRUE(transient);
+    bool read = false;
+    EXPECT_EQ(transient->section(QStringLiteral("window id # "), 1).toULong(&read, 16), window) << qPrintable(*transient);
+    EXPECT_TRUE(read) << qPrintable(*transient);
+    const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    for (const unsigned long shown : {window, menu}) {
+        const auto offered = iconSizes(x, shown);
+        ASSERT_TRUE(offered) << "xprop could not read window " << shown;
+        EXPECT_EQ(QSet<QSize>(offered->begin(), offered->end()), QSet<QSize>(sizes.begin(), sizes.end())) << "window " << shown;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -38,10 +39,13 @@ TEST_F(ActivitiesTest, TheFeedButtonOpensTheMenuWindowBesideTheMainWindow)
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Food"));
-    EXPECT_TRUE(shown->windowIcon().cacheKey() != window.windowIcon().cacheKey() || shown->windowIcon().isNull())
-        << "the menu has no icon of its own";
+    const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(shown->windowIcon().availableSizes(), sizes) << "the menu lacks the game's icon";
+    EXPECT_EQ(window.windowIcon().availableSizes(), sizes);
     EXPECT_TRUE(shown->isWindow());
     EXPECT_EQ(shown->parentWidget(), nullptr);
+    ASSERT_NE(shown->windowHandle(), nullptr);
+    EXPECT_EQ(shown->windowHandle()->transientParent(), window.windowHandle()) << "the menu is not transient for the main window";
     EXPECT_EQ(shown->size(), QSize(251, 170));
     const QRect frame = window.frameGeometry();
     const QRect available = window.screen()->availableGeometry();
@@ -238,7 +242,7 @@ TEST_F(ActivitiesTest, AWholeFeedingIsPlayedFromTheKeyboard)
     type(Qt::Key_Space);
     FoodMenuWindow* shown = menu();
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shown)) << "the menu opened without the keyboard";
+    ASSERT_TRUE(waitUntilActive(shown)) << "the menu opened without the keyboard";
     auto* foods = shown->findChild<StageView*>();
     EXPECT_EQ(QApplication::focusWidget(), foods);
     EXPECT_EQ(foods->focusFrame(), QStringLiteral("Image1"));
@@ -276,7 +280,7 @@ TEST_F(ActivitiesTest, AWholeFeedingIsPlayedFromTheKeyboard)
     EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
     EXPECT_EQ(game.shared.Satiety, satiety + 20);
     EXPECT_FALSE(shown->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "the keyboard did not come back to the main window";
+    EXPECT_TRUE(waitUntilActive(&window)) << "the keyboard did not come back to the main window";
     EXPECT_EQ(QApplication::focusWidget(), widget<QPushButton>("B_food"));
 }
 
@@ -285,7 +289,7 @@ TEST_F(ActivitiesTest, EscapeClosesTheMenuAsItsCloseBoxDoesAndTheNextOpeningFocu
     press("B_food");
     QPointer<FoodMenuWindow> first = menu();
     ASSERT_TRUE(first);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    ASSERT_TRUE(waitUntilActive(first));
     type(Qt::Key_Right);
     const QString state = game.shared.PetState;
     type(Qt::Key_Escape);
@@ -297,7 +301,7 @@ TEST_F(ActivitiesTest, EscapeClosesTheMenuAsItsCloseBoxDoesAndTheNextOpeningFocu
     press("B_food");
     FoodMenuWindow* second = menu();
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    ASSERT_TRUE(waitUntilActive(second));
     EXPECT_EQ(second->findChild<StageView*>()->focusFrame(), QStringLiteral("Image1"));
     type(Qt::Key_Space);
     EXPECT_EQ(game.shared.FoodKind, QStringLiteral("K"));
@@ -313,7 +317,7 @@ TEST_F(ActivitiesTest, CtrlQQuitsFromEitherWindowAlsoDuringPlayTime)
 
     press("B_food");
     ASSERT_NE(menu(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(menu()));
+    ASSERT_TRUE(waitUntilActive(menu()));
     type(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(platform.quitCalls, 2) << "from the food menu";
 

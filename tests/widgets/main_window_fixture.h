@@ -21,6 +21,13 @@ inline FoodMenuWindow* foodMenuWindow()
     return nullptr;
 }
 
+// Whether the window becomes the one that takes the keyboard. (QTest's own wait counts a
+// window active while its transient menu is, and the menu while its owner is.)
+inline bool waitUntilActive(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 // The real main window, shown offscreen, on a started game in a generated picture folder.
 class MainWindowTest : public GameTest {
 protected:

@@ -1,4 +1,5 @@
 #include "main_window_fixture.h"
+#include "scene/window_elements.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -9,13 +10,39 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 TEST_F(MainWindowTest, TheWindowHasItsCaptionAndClientSize)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pilemo"));
     EXPECT_EQ(window.size(), QSize(547, 455));
-    EXPECT_FALSE(window.windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, TheWindowIconIsOfferedAtEveryDesktopSizeDrawnSharpFromThePixelArt)
+{
+    const QImage art = builtIn(QStringLiteral("window_icon.xpm")).image.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(art.size(), QSize(32, 32));
+    std::set<QRgb> palette;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            palette.insert(art.pixel(x, y));
+    }
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(window.windowIcon().availableSizes().contains(QSize(size, size)));
+        const QImage drawn = window.windowIcon().pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(drawn.size(), QSize(size, size));
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_TRUE(palette.count(drawn.pixel(x, y))) << "a blended pixel at " << x << "," << y;
+                if (size % 32 == 0) {
+                    ASSERT_EQ(drawn.pixel(x, y), art.pixel(x * 32 / size, y * 32 / size)) << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ButtonsLabelsAndGaugesStandWhereDesigned)
@@ -54,17 +81,6 @@ TEST_F(MainWindowTest, ButtonsLabelsAndGaugesStandWhereDesigned)
         EXPECT_EQ(slider->minimum(), 0);
         EXPECT_EQ(slider->maximum(), 100);
         EXPECT_EQ(slider->toolTip(), QString::fromLatin1(g.hint));
-    }
-}
-
-TEST_F(MainWindowTest, FocusStartsOnTheDieButtonAndTabFollowsTheDesignOrder)
-{
-    const char* order[] = {"B_death", "B_Sleep", "B_Go", "B_play", "B_robot", "B_food",
-                           "Command1", "B_med", "Slider1", "Slider2", "B_death"};
-    for (const char* name : order) {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 }
 

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -116,10 +118,11 @@ const struct { const char* where; const char* russian; const char* english; } Te
     {"Form2.Image3 spoken", "Напиток", "Drink"},
 };
 
-TEST(Texts, AnEnglishDesktopPlaysInEnglishAndEveryOtherDesktopInTheRussianSourceTexts)
+TEST(Texts, EveryLanguageWithoutATranslationPlaysInEnglishAndRussianCAndPosixInTheRussianSourceTexts)
 {
     const struct { const char* locale; bool english; } cases[] = {
-        {"en_US", true}, {"en_GB", true}, {"ru_RU", false}, {"C", false}, {"POSIX", false}, {"de_DE", false},
+        {"en_US", true}, {"en_GB", true}, {"de", true}, {"de_DE", true}, {"fr_FR", true}, {"uk_UA", true},
+        {"pt_BR", true}, {"ru_RU", false}, {"ru", false}, {"C", false}, {"POSIX", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -179,17 +182,24 @@ TEST(Texts, TheDieButtonAtAnElevenPointFontIsTheClippedCaptionTheseChecksCatch)
     EXPECT_FALSE(drawnWhole(eleven, button.text(), drawnBox(&button), Qt::AlignCenter));
 }
 
-TEST(Texts, EveryCaptionShowsWholeInBothLanguagesAtEveryInterfaceFontSize)
+// The rows of captions that share one size: the eight buttons, and the gauges' two headings.
+const std::vector<std::vector<QString>> Rows = {
+    {"B_death", "B_Sleep", "B_Go", "B_play", "B_robot", "B_food", "Command1", "B_med"},
+    {"Label1", "Label2"},
+};
+
+TEST(Texts, EachRowOfCaptionsShowsWholeInOneSizeTheLargestThatFitsInBothLanguagesAtEveryInterfaceFontSize)
 {
     const QFont desktop = QApplication::font();
-    bool anyShrunk = false;
+    std::set<std::string> shrunk;
     for (const char* locale : {"C", "en_US"}) {
-        for (const int points : {8, 9, 11, 14}) {
+        for (const int points : {8, 11, 14, 18}) {
             SCOPED_TRACE(std::string(locale) + " at " + std::to_string(points) + " pt");
             const QFont interface(QStringLiteral("DejaVu Sans"), points);
             QApplication::setFont(interface);
             const Windows windows{QLocale(QString::fromLatin1(locale))};
-            for (const auto& [name, w] : windows.captions()) {
+            const auto captions = windows.captions();
+            for (const auto& [name, w] : captions) {
                 SCOPED_TRACE(name.toStdString());
                 const QString text = textOf(w);
                 const QFont designed = name.startsWith(u"Form2") ? QFont(QStringLiteral("Times New Roman"), 18, QFont::Bold) : interface;
@@ -198,53 +208,71 @@ TEST(Texts, EveryCaptionShowsWholeInBothLanguagesAtEveryInterfaceFontSize)
                 EXPECT_EQ(QFontInfo(shown).family(), QFontInfo(designed).family());
                 EXPECT_EQ(shown.bold(), designed.bold());
                 EXPECT_LE(shown.pointSizeF(), designed.pointSizeF());
-                if (shown.pointSizeF() < designed.pointSizeF()) {
-                    anyShrunk = true;
-                    QFont larger = shown;
-                    larger.setPointSizeF(shown.pointSizeF() + 0.5);
-                    EXPECT_FALSE(captionFits(larger, text, captionBox(*w))) << "shrunk further than needed";
-                }
-                if (points <= 9) {
+                if (points == 8) {
                     EXPECT_EQ(shown.pointSizeF(), designed.pointSizeF()) << "a caption that fits keeps its font";
+                }
+            }
+            for (const auto& row : Rows) {
+                const QFont shown = captions.at(row.front())->font();
+                bool oneLarger = false;
+                QFont larger = shown;
+                larger.setPointSizeF(shown.pointSizeF() + 0.5);
+                for (const QString& name : row) {
+                    QWidget* w = captions.at(name);
+                    EXPECT_EQ(w->font(), shown) << name.toStdString() << " is not in its row's size";
+                    oneLarger = oneLarger || !captionFits(larger, textOf(w), captionBox(*w));
+                }
+                if (shown.pointSizeF() < points) {
+                    shrunk.insert(row.front().toStdString() + " " + locale + " " + std::to_string(points));
+                    EXPECT_TRUE(oneLarger) << row.front().toStdString() << "'s row shrunk further than needed";
                 }
             }
         }
     }
     QApplication::setFont(desktop);
-    EXPECT_TRUE(anyShrunk) << "at 14 pt some caption should have needed a smaller size";
+    // At 18 pt both rows must shrink in both languages, or the sizes above say little.
+    for (const char* locale : {"C", "en_US"}) {
+        for (const char* first : {"B_death", "Label1"})
+            EXPECT_EQ(shrunk.count(std::string(first) + " " + locale + " 18"), 1u) << first << " in " << locale;
+    }
 }
 
-TEST(Texts, AnInterfaceFontGivenInPixelsShrinksAWholePixelAtATime)
+TEST(Texts, AnInterfaceFontGivenInPixelsShrinksEachRowAWholePixelAtATime)
 {
     const QFont desktop = QApplication::font();
     QFont pixels(QStringLiteral("DejaVu Sans"));
     pixels.setPixelSize(19);
     QApplication::setFont(pixels);
     const Windows windows{QLocale::c()};
+    const auto captions = windows.captions();
     bool anyShrunk = false;
-    for (const auto& [name, w] : windows.captions()) {
-        if (name.startsWith(u"Form2"))
-            continue;
-        SCOPED_TRACE(name.toStdString());
-        const QFont shown = w->font();
-        EXPECT_TRUE(wholeTextShows(shown, textOf(w), drawnBox(w), alignmentOf(w)));
+    for (const auto& row : Rows) {
+        const QFont shown = captions.at(row.front())->font();
         EXPECT_LE(shown.pixelSize(), 19);
+        QFont larger = shown;
+        larger.setPixelSize(shown.pixelSize() + 1);
+        bool oneLarger = false;
+        for (const QString& name : row) {
+            QWidget* w = captions.at(name);
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(w->font(), shown);
+            EXPECT_TRUE(wholeTextShows(shown, textOf(w), drawnBox(w), alignmentOf(w)));
+            oneLarger = oneLarger || !captionFits(larger, textOf(w), captionBox(*w));
+        }
         if (shown.pixelSize() < 19) {
             anyShrunk = true;
-            QFont larger = shown;
-            larger.setPixelSize(shown.pixelSize() + 1);
-            EXPECT_FALSE(captionFits(larger, textOf(w), captionBox(*w))) << "shrunk further than needed";
+            EXPECT_TRUE(oneLarger) << "shrunk further than needed";
         }
     }
     QApplication::setFont(desktop);
     EXPECT_TRUE(anyShrunk) << "at 19 pixels some caption should have needed a smaller size";
 }
 
-TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryCaptionOfTheMainWindow)
+TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryRowOfTheMainWindow)
 {
     const QFont desktop = QApplication::font();
     const QFont nine(QStringLiteral("DejaVu Sans"), 9);
-    const QFont fourteen(QStringLiteral("DejaVu Sans"), 14);
+    const QFont eighteen(QStringLiteral("DejaVu Sans"), 18);
     QApplication::setFont(nine);
     const Windows windows{QLocale::c()};
     const auto mainCaptions = [&windows] {
@@ -252,14 +280,18 @@ TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryCaptionOfTheMainWindow)
         all.erase(QStringLiteral("Form2.Label1"));
         return all;
     };
-    QApplication::setFont(fourteen);
+    QApplication::setFont(eighteen);
     QCoreApplication::processEvents();
     bool anyShrunk = false;
     for (const auto& [name, w] : mainCaptions()) {
         EXPECT_TRUE(wholeTextShows(w->font(), textOf(w), drawnBox(w), alignmentOf(w))) << name.toStdString();
-        anyShrunk = anyShrunk || w->font().pointSizeF() < 14;
+        anyShrunk = anyShrunk || w->font().pointSizeF() < 18;
     }
     EXPECT_TRUE(anyShrunk);
+    for (const auto& row : Rows) {
+        for (const QString& name : row)
+            EXPECT_EQ(mainCaptions().at(name)->font(), mainCaptions().at(row.front())->font()) << name.toStdString() << " left its row's size";
+    }
     QApplication::setFont(nine);
     QCoreApplication::processEvents();
     for (const auto& [name, w] : mainCaptions())
