@@ -76,7 +76,7 @@ OrcaSession::OrcaSession(const QString& locale)
             return x_.query(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .value_or(QString()).contains(QStringLiteral("window id"));
         }, 30s)) {
-        problem_ = QStringLiteral("openbox did not start");
+        problem_ = QStringLiteral("openbox did not start: ") + QString::fromUtf8(windowManager_.readAllStandardError());
         return;
     }
     const QString log = dir_.filePath(QStringLiteral("orca.log"));

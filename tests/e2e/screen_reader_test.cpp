@@ -25,6 +25,10 @@ struct Language {
     const char* heal;
     const char* vigour;
     const char* satiety;
+    const char* pet;
+    const char* firstLife;
+    const char* secondLife;
+    const char* thirdLife;
     const char* hatched;
     const char* asleep;
     const char* awake;
@@ -50,6 +54,7 @@ void PrintTo(const Language& language, std::ostream* out)
 const Language Russian{
     "Russian", "ru_RU.UTF-8", "Чтение с экрана включено.",
     "Умереть", "Спать", "Ходить", "Играть", "Робот", "Кормить", "Выход", "Лечить", "Бодрость", "Сытость",
+    "Питомец", "Запасная жизнь 1", "Запасная жизнь 2", "Запасная жизнь 3",
     "Питомец вылупился. Гуляет",
     "Спит. Взошла луна",
     "Проснулся. Гуляет. Взошло солнце",
@@ -70,6 +75,7 @@ const Language Russian{
 const Language English{
     "English", "en_US.UTF-8", "Screen reader on.",
     "Die", "Sleep", "Walk", "Play", "Robot", "Feed", "Exit", "Heal", "Vigour", "Satiety",
+    "Pet", "Spare life 1", "Spare life 2", "Spare life 3",
     "The pet has hatched. Walking",
     "Sleeping. The moon is up",
     "Woke up. Walking. The sun is up",
@@ -90,7 +96,6 @@ const Language English{
 // The falling clock and padlock keep their design columns until they first fall past the
 // window: the pet's left edge at this column puts it under both.
 const int UnderTheClockAndPadlock = 216;
-const QPoint FirstSpareLife(432, 232);  // the middle of Image4
 
 // The game played by a blind player from the keyboard, with Orca on its own desktop.
 class ScreenReader : public ::testing::TestWithParam<Language> {
@@ -129,13 +134,20 @@ protected:
         return true;
     }
 
-    // Presses Tab and gives the button or gauge that Orca then names, or nothing.
-    QString tab()
+    // What the keyboard focus reaches, in the order Tab takes it round the window.
+    QStringList focusOrder() const
     {
-        const QStringList names{QString::fromUtf8(L.die), QString::fromUtf8(L.sleep), QString::fromUtf8(L.walk),
-                                QString::fromUtf8(L.play), QString::fromUtf8(L.robot), QString::fromUtf8(L.feed),
-                                QString::fromUtf8(L.exit), QString::fromUtf8(L.heal), QString::fromUtf8(L.vigour),
-                                QString::fromUtf8(L.satiety)};
+        QStringList names;
+        for (const char* name : {L.die, L.sleep, L.walk, L.play, L.robot, L.feed, L.exit, L.heal, L.vigour, L.satiety,
+                                 L.pet, L.firstLife, L.secondLife, L.thirdLife})
+            names << QString::fromUtf8(name);
+        return names;
+    }
+
+    // Presses Tab, or Shift+Tab, and gives what Orca then names the focus, or nothing.
+    QString tab(bool backwards = false)
+    {
+        const QStringList names = focusOrder();
         const auto named = [&](const QString& said) {
             for (const QString& name : names) {
                 if (said.startsWith(name + u' '))
@@ -144,27 +156,29 @@ protected:
             return QString();
         };
         const qsizetype since = orca.spoken().size();
-        press("Tab");
+        press(backwards ? "shift+Tab" : "Tab");
         const auto focus = orca.waitForSpeech(since, [&](const QString& s) { return !named(s).isEmpty(); }, 15s);
-        return focus ? named(orca.spoken().value(*focus)) : QString();
+        focused = focus ? named(orca.spoken().value(*focus)) : QString();
+        return focused;
     }
 
-    // Tabs round the window until Orca names the button; false when it never does.
-    bool tabTo(const char* button)
+    // Tabs round the window, the shorter way from where the focus was last named, until
+    // Orca names the target; false when it never does.
+    bool tabTo(const char* target)
     {
-        for (int presses = 0; presses < 12; ++presses) {
-            if (tab() == QString::fromUtf8(button))
+        const QStringList order = focusOrder();
+        const QString wanted = QString::fromUtf8(target);
+        const qsizetype ahead = (order.indexOf(wanted) - order.indexOf(focused) + order.size()) % order.size();
+        const bool backwards = order.contains(focused) && ahead > order.size() / 2;
+        for (qsizetype presses = 0; presses < order.size() + 2; ++presses) {
+            if (tab(backwards) == wanted)
                 return true;
         }
-        ADD_FAILURE() << "Tab never reached " << button;
+        ADD_FAILURE() << "Tab never reached " << target;
         return false;
     }
 
     void press(const char* keysym) { orca.x().key(window, QString::fromLatin1(keysym)); }
-
-    // The spare lives do not take the keyboard focus yet, so the first one is clicked; once
-    // they do, this becomes a Tab to it and Space.
-    void spendASpareLife() { orca.x().click(window, FirstSpareLife); }
 
     // Steers the walking pet with the arrow keys until its left edge stands within a few
     // steps of the column, and then, while `keepUntil` says so, keeps it there. False when
@@ -194,6 +208,7 @@ protected:
     TestProcess game;
     unsigned long window = 0;
     qsizetype heard = 0;  // utterances already matched or passed
+    QString focused;      // what Orca last named the focus
 };
 
 TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
@@ -211,7 +226,11 @@ TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
     ASSERT_TRUE(tabTo(L.die));
     press("space");
     EXPECT_TRUE(hears(L.dead, 10s));
-    spendASpareLife();
+    ASSERT_TRUE(tabTo(L.pet));
+    press("space");
+    EXPECT_TRUE(hears(L.walking, 10s)) << "the pet did not get up";
+    ASSERT_EQ(tab(), QString::fromUtf8(L.firstLife));
+    press("space");
     EXPECT_TRUE(hears(L.spareLifeUsed, 10s));
     EXPECT_TRUE(hears(L.hatched, 30s));
 
@@ -233,12 +252,9 @@ TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
     EXPECT_TRUE(hears(L.hit, 1s));
     EXPECT_TRUE(hears(L.playOver, 30s));
 
-    ASSERT_TRUE(tabTo(L.heal));
-    press("space");
-    EXPECT_TRUE(hears(L.medicine, 10s));
-    EXPECT_TRUE(hears(L.walking, 15s));
-
-    // Fullness falls by one a second from 100; below 30 the pet is hungry, until fed.
+    // Fullness falls by one a second from 100; below 30 the pet is hungry, until fed. Hunger
+    // cuts short whatever the pet does, eating apart, so everything else comes before or
+    // after it.
     EXPECT_TRUE(hears(L.hungry, 120s));
     ASSERT_TRUE(tabTo(L.feed));
     press("space");
@@ -248,6 +264,11 @@ TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
     orca.x().key(menu, QStringLiteral("Return"));
     EXPECT_TRUE(hears(L.porridge, 10s));
     EXPECT_TRUE(hears(L.walking, 20s));
+
+    ASSERT_TRUE(tabTo(L.heal));
+    press("space");
+    EXPECT_TRUE(hears(L.medicine, 10s));
+    EXPECT_TRUE(hears(L.walking, 15s));
 
     press("ctrl+q");
     ASSERT_TRUE(game.waitForFinished(10000)) << "Ctrl+Q did not end the game";
