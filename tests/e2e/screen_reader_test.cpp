@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What the player hears in one language: the buttons and gauges the focus reaches, and
+// What the player hears in one language: what the keyboard focus reaches, in Tab order, and
 // the news of the pet's day.
 struct Language {
     const char* name;
