@@ -13,6 +13,7 @@ packages="
     git faketime locales xauth debootstrap
     qt6-wayland weston
     at-spi2-core dbus-daemon dbus-x11
+    orca openbox speech-dispatcher locales
     stress-ng
     libxcb1-dev
     locales libc-l10n qt6-gtk-platformtheme

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>DayNews</name>
+    <message numerus="yes">
+        <source>Запасная жизнь потрачена, осталось запасных жизней: %n</source>
+        <extracomment>a screen reader says it as a spare life is spent; %n is the number of spare lives left</extracomment>
+        <translation>
+            <numerusform>Spare life used, %n spare life left</numerusform>
+            <numerusform>Spare life used, %n spare lives left</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Время игры вышло</source>
+        <translation>Play time is over</translation>
+    </message>
+    <message>
+        <source>Питомца задело</source>
+        <translation>The pet was hit</translation>
+    </message>
+    <message>
+        <source>Проснулся</source>
+        <translation>Woke up</translation>
+    </message>
+    <message>
+        <source>Питомец вылупился</source>
+        <translation>The pet has hatched</translation>
+    </message>
+    <message>
+        <source>Взошла луна</source>
+        <translation>The moon is up</translation>
+    </message>
+    <message>
+        <source>Взошло солнце</source>
+        <translation>The sun is up</translation>
+    </message>
+    <message>
+        <source>Идёт робот</source>
+        <translation>The robot is coming</translation>
+    </message>
+    <message>
+        <source>Робот ушёл</source>
+        <translation>The robot has gone</translation>
+    </message>
+    <message>
+        <source>Время игры началось</source>
+        <translation>Play time has begun</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>sitost</source>

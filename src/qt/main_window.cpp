@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "day_news.h"
 #include "fixed_window.h"
 #include "food_menu_window.h"
 #include "game_keys.h"
@@ -33,6 +34,7 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
     controls_ = std::make_unique<WindowControls>(*this, game.scene, *stage_, [this](const QString& name) { click(name); });
     new GameKeys(*this, game, driver, [this] { click(QStringLiteral("Command1")); });
+    new DayNews(game_, driver_, this);
     sync();
 }
 

@@ -1,0 +1,27 @@
+#!/usr/bin/python3
+# Runs the screen reader of /usr/bin/orca for one test, with its own arguments.
+# Three changes to its start-up: the debug file is written line by line, so that a test
+# reads each utterance as it is spoken; it starts beside the other screen readers of the
+# same user (other tests run theirs at the same time); and it keeps this launcher's
+# process name, so that theirs do not refuse to start beside it.
+import builtins
+import importlib.machinery
+import importlib.util
+import sys
+
+loader = importlib.machinery.SourceFileLoader("orca_program", "/usr/bin/orca")
+spec = importlib.util.spec_from_loader(loader.name, loader)
+program = importlib.util.module_from_spec(spec)
+loader.exec_module(program)
+
+
+def line_buffered_open(file, mode="r", *args, **kwargs):
+    kwargs.setdefault("buffering", 1)
+    return builtins.open(file, mode, *args, **kwargs)
+
+
+program.open = line_buffered_open
+program.otherOrcas = lambda: []
+program.setProcessName = lambda name: True
+sys.argv[0] = "orca"
+sys.exit(program.main())
