@@ -13,10 +13,10 @@ packages="
     git faketime locales xauth debootstrap
     qt6-wayland weston
     at-spi2-core dbus-daemon dbus-x11
-    orca openbox speech-dispatcher locales
+    orca openbox speech-dispatcher
     stress-ng
     libxcb1-dev
-    locales libc-l10n qt6-gtk-platformtheme
+    libc-l10n qt6-gtk-platformtheme
 "
 
 if [ "$(id -u)" -eq 0 ]; then
