@@ -5,15 +5,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
 
-// The longest a synced change waits for its frame, in milliseconds.
-const qint64 LongestHold = 16;
 // The focus frame: two pixels wide, two pixels clear of the picture.
 constexpr int FocusFrameGap = 2;
 constexpr int FocusFrameWidth = 2;
@@ -57,52 +53,24 @@ QRect pixelRect(const Element& e)
             qRound(e.width / TwipsPerPixel), qRound(e.height / TwipsPerPixel)};
 }
 
-StageView::StageView(const Scene& scene, QColor background, QWidget* parent, FrameClock* clock)
-    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements()),
-      ownClock_(clock ? nullptr : std::make_unique<SteadyFrameClock>()), clock_(clock ? *clock : *ownClock_),
-      frameInterval_(frameInterval())
+StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
+    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void StageView::sync()
 {
-    const bool holding = !held_.empty();
     const auto& now = scene_.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
-            // A change outside the stage paints nothing, so it asks for no paint.
-            const QRect changed = (pixelRect(painted_[i]) | pixelRect(now[i])) & rect();
-            if (!changed.isEmpty())
-                held_.push_back(changed);
+            // Two places, not the span between: a falling object that wraps leaps the stage.
+            update(pixelRect(painted_[i]));
+            update(pixelRect(now[i]));
             painted_[i] = now[i];
         }
     }
     announceStageChanges(*this);
-    if (held_.empty())
-        return;
-    // A paint already asked for takes the change along at no cost.
-    const qint64 time = clock_.now();
-    if (paintAsked_ || !lastPaint_ || time - *lastPaint_ >= frameInterval_)
-        showHeld();
-    else if (!holding)
-        clock_.wakeAt(time + LongestHold, [this] { showHeld(); });
-}
-
-// The screen's refresh interval where it is known, never longer than a change may wait.
-qint64 StageView::frameInterval() const
-{
-    const qreal rate = screen() ? screen()->refreshRate() : 0;
-    return rate > 0 ? std::clamp<qint64>(qint64(1000 / rate), 1, LongestHold) : LongestHold;
-}
-
-void StageView::showHeld()
-{
-    clock_.cancelWake();
-    for (const QRect& area : held_)
-        update(area);
-    held_.clear();
-    paintAsked_ = true;
 }
 
 void StageView::setDescription(const QString& image, const QString& text)
@@ -159,9 +127,6 @@ void StageView::hideEvent(QHideEvent* event)
 
 void StageView::paintEvent(QPaintEvent* event)
 {
-    paintAsked_ = false;
-    lastPaint_ = clock_.now();
-    frameInterval_ = frameInterval();
     QPainter painter(this);
     const QRegion& region = event->region();
     for (const QRect& part : region)
