@@ -1,5 +1,5 @@
+#include "fake_frame_clock.h"
 #include "picture_folder.h"
-#include "qt/frame_clock.h"
 #include "qt/qt_driver.h"
 #include "qt/stage_view.h"
 #include "virtual_time.h"
@@ -17,34 +17,6 @@
 #include <tuple>
 
 namespace {
-
-// Time that moves only when the test moves it, running the wake-up when its time comes.
-class FakeFrameClock : public FrameClock {
-public:
-    qint64 now() const override { return now_; }
-    void wakeAt(qint64 ms, std::function<void()> wake) override
-    {
-        due_ = ms;
-        wake_ = std::move(wake);
-    }
-    void cancelWake() override { due_.reset(); }
-    void advanceTo(qint64 ms)
-    {
-        while (due_ && *due_ <= ms) {
-            now_ = std::max(now_, *std::exchange(due_, std::nullopt));
-            wake_();
-            QCoreApplication::processEvents();
-        }
-        now_ = ms;
-    }
-    // The process stopped: time passes and no wake-up runs until the next advanceTo.
-    void stallTo(qint64 ms) { now_ = ms; }
-
-private:
-    qint64 now_ = 1000;
-    std::optional<qint64> due_;
-    std::function<void()> wake_;
-};
 
 // One tick as a handler saw it: its timer, its virtual time, and the clock when it ran.
 struct Tick {
