@@ -82,7 +82,8 @@ median() {
 
 # Measures every program of names[] (pids[NAME], servers[NAME]) over DURATION seconds;
 # records PHASE.NAME.{ns,xns} (CPU ns a second of the program and of its X server),
-# .cpu and .xcpu (the same as % of one core) and .wps and .xwps (wakeups a second).
+# .cpu and .xcpu (the same as % of one core), .wps and .xwps (wakeups a second) and
+# .rss (the program's resident set at the end, in kB).
 measure() {
     local phase=$1 duration=$2 name ns switches xns xswitches ns0 switches0 xns0 xswitches0 seconds
     local -A own_before server_before
@@ -106,6 +107,7 @@ measure() {
         record "$phase.$name.xcpu" "$(per_second $((xns - xns0)) 1e7)"
         record "$phase.$name.wps" "$(per_second $((switches - switches0)) 1)"
         record "$phase.$name.xwps" "$(per_second $((xswitches - xswitches0)) 1)"
+        record "$phase.$name.rss" "$(awk '/^VmRSS:/ {print $2}' /proc/"${pids[$name]}"/status)"
     done
 }
 

@@ -32,7 +32,9 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = commandLineEnds(argc, argv))
         return *status;
     // A step repaints a few hundred pixels: sent over the X connection they cost less than
-    // a shared-memory image, whose completion event wakes the game a second time.
+    // a shared-memory image. Qt asks for no completion event: before it paints over an
+    // area it last sent through shared memory, its backing store waits on a GetInputFocus
+    // round trip to the server.
     qputenv("QT_XCB_NO_MITSHM", "1");
     keepFromStartingASessionBus();
     QApplication app(argc, argv);
