@@ -48,9 +48,23 @@ launch() {
     started+=("$pid")
 }
 
-# Ends a process this script started (a server, or a program and the launcher that waits for it).
+# Whether a process runs (neither ended nor waiting to be reaped).
+running() {
+    local state
+    state=$(sed 's/.*) //' /proc/"$1"/stat 2>/dev/null | cut -c1)
+    [[ -n $state && $state != Z && $state != X ]]
+}
+
+# Ends a process this script started (a server, or a program and the launcher that waits
+# for it). One that outlives its SIGTERM by two seconds (oneko can hang in its own signal
+# handler) gets SIGKILL.
 stop() {
     kill "$1" 2>/dev/null || true
+    local tries=0
+    while running "$1" && ((++tries < 20)); do
+        sleep 0.1
+    done
+    ! running "$1" || kill -KILL "$1" 2>/dev/null || true
     wait "${2:-$1}" 2>/dev/null || true
     local kept=() p
     for p in "${started[@]}"; do
