@@ -161,13 +161,7 @@ median_step() {
 
 # The median over the runs of NAME's sum per step divided by OTHER's, in the same run;
 # with a fourth word, second, per second instead of per step.
-median_# The median over the runs of the game's RSS less the game before's, in the same run, in kB.
-rss_difference() {
-    paste "$work/$1.game.rss" "$work/$1.before.rss" | awk '{print $1 - $2}' >"$work/$1.rss.difference"
-    median "$1.rss.difference"
-}
-
-ratio() {
+median_ratio() {
     local phase=$1 name=$2 other=$3 per=${4:-step}
     paste "$work/$phase.$name.ns" "$work/$phase.$name.xns" "$work/$phase.$other.ns" "$work/$phase.$other.xns" \
         | awk -v rn="${walk_rate[$name]}" -v ro="${walk_rate[$other]}" -v whole=$([[ $phase == play || $per == second ]] && echo 1 || echo 0) \

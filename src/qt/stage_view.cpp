@@ -61,15 +61,19 @@ StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
 
 void StageView::sync()
 {
+    QRegion changed;
     const auto& now = scene_.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
             // Two places, not the span between: a falling object that wraps leaps the stage.
-            update(pixelRect(painted_[i]));
-            update(pixelRect(now[i]));
+            changed += pixelRect(painted_[i]);
+            changed += pixelRect(now[i]);
             painted_[i] = now[i];
         }
     }
+    // Painted now rather than from a posted update: the driver syncs once a frame at most,
+    // and the event loop need not wake itself a second time for it.
+    repaint(changed & rect());
     announceStageChanges(*this);
 }
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // Paints the scene's images, the panel and the ground line on the window's colour, the
-// images crisp at any device pixel ratio (see drawPixelArt). After sync() it repaints
+// images crisp at any device pixel ratio (see drawPixelArt). sync() repaints at once
 // only the places elements left and the places they took (the driver paces the syncs
 // to the frames). A click on a
 // visible image acts like a button's: it is reported, with the name of the topmost
