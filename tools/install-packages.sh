@@ -13,7 +13,7 @@ packages="
     qt6-wayland weston
     at-spi2-core dbus-daemon dbus-x11
     stress-ng
-    libxcb1-dev
+    libxcb1-dev x11-xserver-utils
 "
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -2,6 +2,7 @@
 
 #include "pixel_art.h"
 #include "stage_accessible.h"
+#include "stage_writer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,9 +29,11 @@ bool drawn(const Element& e)
 void paintElement(QPainter& painter, const Element& e)
 {
     if (e.kind == ElementKind::Shape) {
-        painter.setPen(Qt::black);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(pixelRect(e).adjusted(0, 0, -1, -1));
+        // The outline's four sides filled, so that no clip can leave out a corner pixel.
+        const QRect r = pixelRect(e);
+        const QRegion outline = QRegion(r).subtracted(r.adjusted(1, 1, -1, -1));
+        for (const QRect& side : outline)
+            painter.fillRect(side, Qt::black);
     } else if (e.kind == ElementKind::Line) {
         painter.setPen(Qt::black);
         painter.drawLine(QPointF(e.left, e.top) / TwipsPerPixel,
@@ -59,6 +62,8 @@ StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+StageView::~StageView() = default;
+
 void StageView::sync()
 {
     QRegion changed;
@@ -71,9 +76,11 @@ void StageView::sync()
             painted_[i] = now[i];
         }
     }
+    changed &= rect();
     // Painted now rather than from a posted update: the driver syncs once a frame at most,
     // and the event loop need not wake itself a second time for it.
-    repaint(changed & rect());
+    if (!changed.isEmpty() && !(writer_ && writer_->write(changed)))
+        repaint(changed);
     announceStageChanges(*this);
 }
 
@@ -120,6 +127,8 @@ void StageView::focusOutEvent(QFocusEvent* event)
 void StageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!writer_)
+        writer_ = straightStageWriter(*this);
     announceStageChanges(*this);
 }
 
@@ -132,7 +141,11 @@ void StageView::hideEvent(QHideEvent* event)
 void StageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRegion& region = event->region();
+    paintArea(painter, event->region());
+}
+
+void StageView::paintArea(QPainter& painter, const QRegion& region) const
+{
     for (const QRect& part : region)
         painter.fillRect(part, background_);
     const auto& elements = scene_.elements();

@@ -5,10 +5,15 @@
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
+
+class StageWriter;
+
 // Paints the scene's images, the panel and the ground line on the window's colour, the
 // images crisp at any device pixel ratio (see drawPixelArt). sync() repaints at once
 // only the places elements left and the places they took (the driver paces the syncs
-// to the frames). A click on a
+// to the frames), straight to its window where a StageWriter can, else through Qt's
+// repaint. A click on a
 // visible image acts like a button's: it is reported, with the name of the topmost
 // image under the pointer, when the button is released over the image it was pressed on.
 // Assistive technology is told of every change it can see (see announceStageChanges).
@@ -16,6 +21,7 @@ class StageView : public QWidget {
     Q_OBJECT
 public:
     StageView(const Scene& scene, QColor background, QWidget* parent);
+    ~StageView() override;
     const Scene& scene() const { return scene_; }
     void sync();
     // What the image is doing, for assistive technology; empty says nothing.
@@ -24,6 +30,8 @@ public:
     // A frame drawn around the image, outside it, while the view holds the keyboard focus.
     void setFocusFrame(const QString& image);
     const QString& focusFrame() const { return focusFrame_; }
+    // Paints the scene within the region, in the view's coordinates, as a paint event does.
+    void paintArea(QPainter& painter, const QRegion& region) const;
 
 signals:
     void imageClicked(const QString& name);
@@ -47,6 +55,7 @@ private:
     std::vector<Element> painted_;
     QHash<QString, QString> descriptions_;  // by element name
     QString focusFrame_;
+    std::unique_ptr<StageWriter> writer_;  // made at the first show, where the platform has one
 };
 
 // An element's place on screen, in pixels, snapped to whole pixels.

@@ -1,4 +1,5 @@
 #include "fake_frame_clock.h"
+#include "full_expose.h"
 #include "picture_folder.h"
 #include "qt/main_window.h"
 #include "qt/qt_driver.h"
@@ -43,16 +44,14 @@ protected:
         return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    // What the window shows equals the window drawn afresh, and again once all of it is
-    // painted over, as after a full expose.
+    // What the window shows equals the window drawn afresh by Qt, and again after a full
+    // expose.
     void expectShownAsDrawnAfresh(const std::string& moment)
     {
         SCOPED_TRACE(moment);
         const QImage afresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         expectSame(shown(), afresh, "as shown");
-        for (QWidget* widget : window.findChildren<QWidget*>())
-            widget->update();
-        QCoreApplication::processEvents();
+        fullExpose(window);
         expectSame(shown(), afresh, "after a full expose");
     }
 
@@ -86,7 +85,8 @@ protected:
 
 TEST_F(ScriptedPlay, EveryFrameOfAPlayTimeShowsWhatTheWindowDrawsAfresh)
 {
-    const auto key = [this](Qt::Key which) { QTest::keyClick(QApplication::focusWidget(), which); };
+    // Sent to the window: the game's keys reach it from whatever widget has the focus.
+    const auto key = [this](Qt::Key which) { QTest::keyClick(&window, which); };
     const auto play = [this] { window.findChild<QPushButton*>(QStringLiteral("B_play"))->click(); };
     // The script: game times in milliseconds, and what the player does then.
     const std::map<qint64, std::function<void()>> script = {
