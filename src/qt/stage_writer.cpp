@@ -68,8 +68,10 @@ public:
 
     bool write(const QRegion& area) override
     {
+        // A window made anew (Qt does so when its flags change) is no longer the one known.
         const QWindow* handle = stage_.window()->windowHandle();
-        if (!handle || !handle->isExposed() || stage_.devicePixelRatioF() != 1.0 || covered(area))
+        if (!handle || !handle->isExposed() || stage_.window()->internalWinId() != window_
+            || stage_.devicePixelRatioF() != 1.0 || covered(area))
             return false;
         for (const QRect& rect : area) {
             if (qint64(rect.width()) * rect.height() * 4 > maxBytes_)
