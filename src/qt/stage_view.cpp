@@ -77,6 +77,12 @@ void StageView::sync()
         }
     }
     changed &= rect();
+    // Made at the first sync while shown, so that its queries to the server never hold up
+    // the first frame.
+    if (!writerAsked_ && isVisible()) {
+        writer_ = straightStageWriter(*this);
+        writerAsked_ = true;
+    }
     // Painted now rather than from a posted update: the driver syncs once a frame at most,
     // and the event loop need not wake itself a second time for it.
     if (!changed.isEmpty() && !(writer_ && writer_->write(changed)))
@@ -127,8 +133,6 @@ void StageView::focusOutEvent(QFocusEvent* event)
 void StageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!writer_)
-        writer_ = straightStageWriter(*this);
     announceStageChanges(*this);
 }
 

@@ -55,7 +55,8 @@ private:
     std::vector<Element> painted_;
     QHash<QString, QString> descriptions_;  // by element name
     QString focusFrame_;
-    std::unique_ptr<StageWriter> writer_;  // made at the first show, where the platform has one
+    std::unique_ptr<StageWriter> writer_;  // where the platform has one
+    bool writerAsked_ = false;
 };
 
 // An element's place on screen, in pixels, snapped to whole pixels.
