@@ -5,7 +5,6 @@
 #include "qt/qt_driver.h"
 #include "qt/stage_view.h"
 
-#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
