@@ -159,13 +159,26 @@ median_step() {
     median "$phase.$name.$part"
 }
 
-# The median over the runs of NAME's sum per step divided by OTHER's, in the same run.
+# The median over the runs of NAME's sum per step divided by OTHER's, in the same run;
+# with a fourth word, second, per second instead of per step.
 median_ratio() {
-    local phase=$1 name=$2 other=$3
+    local phase=$1 name=$2 other=$3 per=${4:-step}
     paste "$work/$phase.$name.ns" "$work/$phase.$name.xns" "$work/$phase.$other.ns" "$work/$phase.$other.xns" \
-        | awk -v rn="${walk_rate[$name]}" -v ro="${walk_rate[$other]}" -v play=$([[ $phase == play ]] && echo 1 || echo 0) \
-            '{ if (play) { rn = ro = 1 } print (($1 + $2) / rn) / (($3 + $4) / ro) }' >"$work/ratio.$phase.$name.$other"
-    awk -v v="$(median "ratio.$phase.$name.$other")" 'BEGIN {printf "%.2f", v}'
+        | awk -v rn="${walk_rate[$name]}" -v ro="${walk_rate[$other]}" -v whole=$([[ $phase == play || $per == second ]] && echo 1 || echo 0) \
+            '{ if (whole) { rn = ro = 1 } print (($1 + $2) / rn) / (($3 + $4) / ro) }' >"$work/ratio.$phase.$name.$other.$per"
+    awk -v v="$(median "ratio.$phase.$name.$other.$per")" 'BEGIN {printf "%.2f", v}'
+}
+
+# The median over the runs of NAME's own and X CPU in PHASE, in ms a second.
+median_per_second() {
+    paste "$work/$1.$2.ns" "$work/$1.$2.xns" | awk '{print ($1 + $2) / 1e6}' >"$work/$1.$2.persecond"
+    awk -v v="$(median "$1.$2.persecond")" 'BEGIN {printf "%.2f", v}'
+}
+
+# The median over the runs of the game's RSS less the game before's, in the same run, in kB.
+rss_difference() {
+    paste "$work/$1.game.rss" "$work/$1.before.rss" | awk '{print $1 - $2}' >"$work/$1.rss.difference"
+    median "$1.rss.difference"
 }
 
 ratio() {
@@ -176,7 +189,8 @@ table() {
     local phase=$1 heading=$2 name own x sum own0 x0 sum0 wakes
     shift 2
     echo
-    printf '%-26s %8s %6s %8s %6s %8s %6s %16s\n' "$heading" "own us" "xgame" "X us" "xgame" "sum us" "xgame" "wakeups/s own/X"
+    printf '%-26s %8s %6s %8s %6s %8s %6s %16s %8s %8s\n' "$heading" "own us" "xgame" "X us" "xgame" "sum us" "xgame" \
+        "wakeups/s own/X" "ms/s" "RSS kB"
     own0=$(median_step "$phase" game own)
     x0=$(median_step "$phase" game x)
     sum0=$(median_step "$phase" game sum)
@@ -185,8 +199,9 @@ table() {
         x=$(median_step "$phase" "$name" x)
         sum=$(median_step "$phase" "$name" sum)
         wakes=$(awk -v a="$(median "$phase.$name.wps")" -v b="$(median "$phase.$name.xwps")" 'BEGIN {printf "%.0f / %.0f", a, b}')
-        printf '%-26s %8s %6s %8s %6s %8s %6s %16s\n' "${label[$name]}" "$own" "$(ratio "$own" "$own0")" \
-            "$x" "$(ratio "$x" "$x0")" "$sum" "$(ratio "$sum" "$sum0")" "$wakes"
+        printf '%-26s %8s %6s %8s %6s %8s %6s %16s %8s %8s\n' "${label[$name]}" "$own" "$(ratio "$own" "$own0")" \
+            "$x" "$(ratio "$x" "$x0")" "$sum" "$(ratio "$sum" "$sum0")" "$wakes" "$(median_per_second "$phase" "$name")" \
+            "$(median "$phase.$name.rss")"
     done
 }
 
@@ -194,7 +209,8 @@ report() {
     local name
     echo
     echo "Medians of $runs runs; each program under its own Xvfb; own = the program's threads,"
-    echo "X = its X server, from /proc/PID/task/*/schedstat; xgame = the figure over the game's."
+    echo "X = its X server, from /proc/PID/task/*/schedstat; xgame = the figure over the game's;"
+    echo "ms/s = own and X CPU a second; RSS = the program's resident set at the end of the phase."
     table walk "walking, per step" $(games) qt xlib oneko_idle oneko_chasing xpenguins
     table play "play time, per 10 ms tick" $(games) qt xlib
     echo
@@ -207,9 +223,13 @@ report() {
     echo "Ratios in the same run (median over the runs), own and X together:"
     echo "  play, the game over the Xlib floor, per tick: $(median_ratio play game xlib)"
     echo "  play, the game over the bare Qt window, per tick: $(median_ratio play game qt)"
+    echo "  walking, the game over oneko idle, per second: $(median_ratio walk game oneko_idle second)"
     if [[ -n $before ]]; then
         echo "  play, the game over the game before: $(median_ratio play game before)"
         echo "  walking, the game over the game before: $(median_ratio walk game before)"
+        echo "  walking, the game before over oneko idle, per second: $(median_ratio walk before oneko_idle second)"
+        echo "  RSS walking, the game over the game before, kB: $(rss_difference walk)"
+        echo "  RSS play, the game over the game before, kB: $(rss_difference play)"
     fi
 }
 

@@ -48,9 +48,23 @@ launch() {
     started+=("$pid")
 }
 
-# Ends a process this script started (a server, or a program and the launcher that waits for it).
+# Whether a process runs (neither ended nor waiting to be reaped).
+running() {
+    local state
+    state=$(sed 's/.*) //' /proc/"$1"/stat 2>/dev/null | cut -c1)
+    [[ -n $state && $state != Z && $state != X ]]
+}
+
+# Ends a process this script started (a server, or a program and the launcher that waits
+# for it). One that outlives its SIGTERM by two seconds (oneko can hang in its own signal
+# handler) gets SIGKILL.
 stop() {
     kill "$1" 2>/dev/null || true
+    local tries=0
+    while running "$1" && ((++tries < 20)); do
+        sleep 0.1
+    done
+    ! running "$1" || kill -KILL "$1" 2>/dev/null || true
     wait "${2:-$1}" 2>/dev/null || true
     local kept=() p
     for p in "${started[@]}"; do
@@ -82,7 +96,8 @@ median() {
 
 # Measures every program of names[] (pids[NAME], servers[NAME]) over DURATION seconds;
 # records PHASE.NAME.{ns,xns} (CPU ns a second of the program and of its X server),
-# .cpu and .xcpu (the same as % of one core) and .wps and .xwps (wakeups a second).
+# .cpu and .xcpu (the same as % of one core), .wps and .xwps (wakeups a second) and
+# .rss (the program's resident set at the end, in kB).
 measure() {
     local phase=$1 duration=$2 name ns switches xns xswitches ns0 switches0 xns0 xswitches0 seconds
     local -A own_before server_before
@@ -106,6 +121,7 @@ measure() {
         record "$phase.$name.xcpu" "$(per_second $((xns - xns0)) 1e7)"
         record "$phase.$name.wps" "$(per_second $((switches - switches0)) 1)"
         record "$phase.$name.xwps" "$(per_second $((xswitches - xswitches0)) 1)"
+        record "$phase.$name.rss" "$(awk '/^VmRSS:/ {print $2}' /proc/"${pids[$name]}"/status)"
     done
 }
 

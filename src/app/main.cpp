@@ -52,7 +52,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     // A step repaints a few hundred pixels: sent over the X connection they cost less than
-    // a shared-memory image, whose completion event wakes the game a second time.
+    // a shared-memory image. Qt asks for no completion event: before it paints over an
+    // area it last sent through shared memory, its backing store waits on a GetInputFocus
+    // round trip to the server.
     qputenv("QT_XCB_NO_MITSHM", "1");
     keepFromStartingASessionBus();
     DisplayWatch watch(std::chrono::seconds(10));

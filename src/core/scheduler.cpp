@@ -43,6 +43,21 @@ std::optional<qint64> Scheduler::nextDue() const
     return next;
 }
 
+std::optional<qint64> Scheduler::nextDueFrom(qint64 ms) const
+{
+    std::optional<qint64> next;
+    for (const auto& timer : timers_) {
+        if (!timer->ticking())
+            continue;
+        const qint64 behind = std::max<qint64>(0, ms - timer->due_);
+        const qint64 periods = (behind + timer->interval_ - 1) / timer->interval_;
+        const qint64 due = timer->due_ + periods * timer->interval_;
+        if (!next || due < *next)
+            next = due;
+    }
+    return next;
+}
+
 void Scheduler::advanceTo(qint64 ms)
 {
     collapseStalls(ms);

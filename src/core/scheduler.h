@@ -48,6 +48,9 @@ public:
     Timer& addTimer(int interval, bool enabled, std::function<void()> onTick);
     qint64 now() const { return now_; }
     std::optional<qint64> nextDue() const;
+    // The earliest time at or after ms at which a running timer falls due, its ticks
+    // counted on from its next one as if no handler changed it.
+    std::optional<qint64> nextDueFrom(qint64 ms) const;
     void advanceTo(qint64 ms);
 
 private:

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// The clock a view paces its frames by: a monotonic time in milliseconds, and one
+// The clock the driver paces ticks and frames by: a monotonic time in milliseconds, and one
 // wake-up at a chosen time (a new one replaces the one still due).
 class FrameClock {
 public:

@@ -87,12 +87,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    driver_.setRefreshRate(screen()->refreshRate());
     tellPlace();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    driver_.setRefreshRate(screen()->refreshRate());
     tellPlace();
 }
 
@@ -107,7 +109,11 @@ void MainWindow::tellPlace()
 // Only what the game changed reaches a widget: an unchanged step costs nothing here.
 void MainWindow::sync()
 {
-    stage_->setDescription(QStringLiteral("Image1"), petActivity(game_.shared.PetState, game_.shared.FoodKind));
+    std::pair described{game_.shared.PetState, game_.shared.FoodKind};
+    if (described != described_) {
+        stage_->setDescription(QStringLiteral("Image1"), petActivity(described.first, described.second));
+        described_ = std::move(described);
+    }
     stage_->sync();
     controls_->sync();
     syncFoodMenu();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class FoodMenuWindow;
 class QtDriver;
@@ -47,4 +49,5 @@ private:
     const std::map<QString, std::function<void()>> clickHandlers_;  // by element name
     std::unique_ptr<WindowControls> controls_;
     QPointer<FoodMenuWindow> menu_;
+    std::optional<std::pair<QString, QString>> described_;  // the PetState and FoodKind last described
 };

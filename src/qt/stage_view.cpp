@@ -3,18 +3,15 @@
 #include "keyboard_use.h"
 #include "pixel_art.h"
 #include "stage_accessible.h"
+#include "stage_writer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
 
-// The longest a synced change waits for its frame, in milliseconds.
-const qint64 LongestHold = 16;
 // The focus frame: two pixels wide, two pixels clear of the picture.
 constexpr int FocusFrameGap = 2;
 constexpr int FocusFrameWidth = 2;
@@ -33,9 +30,11 @@ bool drawn(const Element& e)
 void paintElement(QPainter& painter, const Element& e)
 {
     if (e.kind == ElementKind::Shape) {
-        painter.setPen(Qt::black);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(pixelRect(e).adjusted(0, 0, -1, -1));
+        // The outline's four sides filled, so that no clip can leave out a corner pixel.
+        const QRect r = pixelRect(e);
+        const QRegion outline = QRegion(r).subtracted(r.adjusted(1, 1, -1, -1));
+        for (const QRect& side : outline)
+            painter.fillRect(side, Qt::black);
     } else if (e.kind == ElementKind::Line) {
         painter.setPen(Qt::black);
         painter.drawLine(QPointF(e.left, e.top) / TwipsPerPixel,
@@ -58,10 +57,8 @@ QRect pixelRect(const Element& e)
             qRound(e.width / TwipsPerPixel), qRound(e.height / TwipsPerPixel)};
 }
 
-StageView::StageView(const Scene& scene, QColor background, QWidget* parent, FrameClock* clock)
-    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements()),
-      ownClock_(clock ? nullptr : std::make_unique<SteadyFrameClock>()), clock_(clock ? *clock : *ownClock_),
-      frameInterval_(frameInterval())
+StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
+    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&KeyboardUse::watcher(), &KeyboardUse::changed, this, [this] {
@@ -70,45 +67,33 @@ StageView::StageView(const Scene& scene, QColor background, QWidget* parent, Fra
     });
 }
 
+StageView::~StageView() = default;
+
 void StageView::sync()
 {
-    const bool holding = !held_.empty();
+    QRegion changed;
     const auto& now = scene_.elements();
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
-            // A change outside the stage paints nothing, so it asks for no paint.
-            const QRect changed = (drawnArea(painted_[i]) | drawnArea(now[i])) & rect();
-            if (!changed.isEmpty())
-                held_.push_back(changed);
+            // Two places, not the span between: a falling object that wraps leaps the stage.
+            changed += drawnArea(painted_[i]);
+            changed += drawnArea(now[i]);
             painted_[i] = now[i];
         }
     }
     followKeyboardImages();
+    changed &= rect();
+    // Made at the first sync while shown, so that its queries to the server never hold up
+    // the first frame.
+    if (!writerAsked_ && isVisible()) {
+        writer_ = straightStageWriter(*this);
+        writerAsked_ = true;
+    }
+    // Painted now rather than from a posted update: the driver syncs once a frame at most,
+    // and the event loop need not wake itself a second time for it.
+    if (!changed.isEmpty() && !(writer_ && writer_->write(changed)))
+        repaint(changed);
     announceStageChanges(*this);
-    if (held_.empty())
-        return;
-    // A paint already asked for takes the change along at no cost.
-    const qint64 time = clock_.now();
-    if (paintAsked_ || !lastPaint_ || time - *lastPaint_ >= frameInterval_)
-        showHeld();
-    else if (!holding)
-        clock_.wakeAt(time + LongestHold, [this] { showHeld(); });
-}
-
-// The screen's refresh interval where it is known, never longer than a change may wait.
-qint64 StageView::frameInterval() const
-{
-    const qreal rate = screen() ? screen()->refreshRate() : 0;
-    return rate > 0 ? std::clamp<qint64>(qint64(1000 / rate), 1, LongestHold) : LongestHold;
-}
-
-void StageView::showHeld()
-{
-    clock_.cancelWake();
-    for (const QRect& area : held_)
-        update(area);
-    held_.clear();
-    paintAsked_ = true;
 }
 
 void StageView::setDescription(const QString& image, const QString& text)
@@ -187,14 +172,15 @@ void StageView::hideEvent(QHideEvent* event)
 
 void StageView::paintEvent(QPaintEvent* event)
 {
-    paintAsked_ = false;
-    lastPaint_ = clock_.now();
-    frameInterval_ = frameInterval();
     QPainter painter(this);
     // A window whose picture could not be made has nothing to paint on.
     if (!painter.isActive())
         return;
-    const QRegion& region = event->region();
+    paintArea(painter, event->region());
+}
+
+void StageView::paintArea(QPainter& painter, const QRegion& region) const
+{
     for (const QRect& part : region)
         painter.fillRect(part, background_);
     const auto& elements = scene_.elements();

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "frame_clock.h"
 #include "scene/scene.h"
 
 #include <QHash>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
+
+class StageWriter;
 
 // Paints the scene's images, the panel and the ground line on the window's colour, the
-// images crisp at any device pixel ratio (see drawPixelArt). After sync() it repaints
-// only the areas of elements that changed, at most once a frame (the screen's refresh
-// interval, 16 ms at most): a change that follows the last paint more closely is held
-// and shown with the next change that may paint, and never later than 16 ms after it
-// was synced. Frames are timed by the given clock, or by the wall clock. A click on a
+// images crisp at any device pixel ratio (see drawPixelArt). sync() repaints at once
+// only the places elements left and the places they took (the driver paces the syncs
+// to the frames), straight to its window where a StageWriter can, else through Qt's
+// repaint. A click on a
 // visible image acts like a button's: it is reported, with the name of the topmost
 // image under the pointer, when the button is released over the image it was pressed on.
 // Assistive technology is told of every change it can see (see announceStageChanges).
@@ -23,7 +22,8 @@
 class StageView : public QWidget {
     Q_OBJECT
 public:
-    StageView(const Scene& scene, QColor background, QWidget* parent, FrameClock* clock = nullptr);
+    StageView(const Scene& scene, QColor background, QWidget* parent);
+    ~StageView() override;
     const Scene& scene() const { return scene_; }
     void sync();
     // What the image is doing, for assistive technology; empty says nothing.
@@ -41,6 +41,8 @@ public:
     void setKeyboardImages(const QStringList& images);
     // Whether the image is on screen: shown, with a picture, its middle inside the view.
     bool showsImage(const QString& image) const;
+    // Paints the scene within the region, in the view's coordinates, as a paint event does.
+    void paintArea(QPainter& painter, const QRegion& region) const;
 
 signals:
     void imageClicked(const QString& name);
@@ -58,8 +60,6 @@ protected:
 
 private:
     QString imageAt(QPoint point) const;
-    qint64 frameInterval() const;
-    void showHeld();
     QRect focusFrameRect() const;
     QRect drawnArea(const Element& e) const;
     bool showsFocusFrame() const;
@@ -75,12 +75,8 @@ private:
     QHash<QString, QString> descriptions_;  // by element name
     QString focusFrame_;
     QStringList keyboardImages_;
-    std::unique_ptr<FrameClock> ownClock_;
-    FrameClock& clock_;
-    std::vector<QRect> held_;         // changed areas not yet asked to be painted
-    bool paintAsked_ = false;         // an update is asked for and not yet painted
-    std::optional<qint64> lastPaint_;
-    qint64 frameInterval_;            // milliseconds, as the screen was at the last paint
+    std::unique_ptr<StageWriter> writer_;  // where the platform has one
+    bool writerAsked_ = false;
 };
 
 // An element's place on screen, in pixels, snapped to whole pixels.

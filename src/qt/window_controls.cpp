@@ -2,6 +2,7 @@
 
 #include "cached_button.h"
 #include "caption_fit.h"
+#include "gauge.h"
 #include "scene/scene.h"
 #include "stage_view.h"
 
@@ -63,7 +64,7 @@ QWidget* WindowControls::createWidget(const Element& e)
         return button;
     }
     if (e.kind == ElementKind::Slider) {
-        auto* slider = new QSlider(Qt::Horizontal, &window_);
+        auto* slider = new Gauge(&window_);
         slider->setObjectName(e.name);
         slider->setRange(0, 100);
         slider->setToolTip(e.hint);

@@ -187,6 +187,23 @@ TEST(Scheduler, NextDueIsTheEarliestTickOfARunningTimer)
     EXPECT_FALSE(scheduler.nextDue().has_value());
 }
 
+TEST(Scheduler, NextDueFromIsTheFirstTickOfAnyRunningTimerAtOrAfterATime)
+{
+    Scheduler scheduler;
+    scheduler.addTimer(10, true, [] {});
+    scheduler.addTimer(7, true, [] {});
+    scheduler.addTimer(3, false, [] {});
+    const std::vector<std::pair<qint64, qint64>> cases = {
+        {0, 7}, {7, 7}, {8, 10}, {11, 14}, {16, 20}, {20, 20}, {22, 28}, {29, 30}, {31, 35}};
+    for (const auto& [from, due] : cases)
+        EXPECT_EQ(scheduler.nextDueFrom(from), due) << "from " << from;
+    scheduler.advanceTo(10);
+    EXPECT_EQ(scheduler.nextDueFrom(12), 14) << "counted on from the next ticks, 14 and 20";
+    Scheduler idle;
+    idle.addTimer(0, true, [] {});
+    EXPECT_FALSE(idle.nextDueFrom(5).has_value());
+}
+
 TEST(Scheduler, ATimerWithoutAPositiveIntervalNeverTicks)
 {
     Scheduler scheduler;

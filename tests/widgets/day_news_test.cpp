@@ -83,7 +83,7 @@ public:
     }
 
 protected:
-    FakeFrameClock clock;
+    FakeFrameClock clock{0};
     NotificationEar ear{clock, true, {}, nullptr};
     QtDriver driver;
     QWidget window;
@@ -241,7 +241,7 @@ TEST_F(DayNewsTest, NothingIsHeldOrSentWhileNoAssistiveTechnologyListens)
     ear.listening = false;
     liveFor(6000);
     act([this] { form.B_Sleep_Click(); });
-    EXPECT_FALSE(clock.due()) << "a phrase is held";
+    EXPECT_FALSE(clock.nextWake()) << "a phrase is held";
     liveFor(1000);
     EXPECT_TRUE(ear.heard.empty());
 }
@@ -290,11 +290,11 @@ TEST_F(DayNewsInEnglish, EverySpareLifeSaysHowManyAreLeft)
 TEST_F(DayNewsTest, NothingIsHeldWhereQtSaysNoAssistiveTechnologyListens)
 {
     ASSERT_FALSE(QAccessible::isActive());
-    FakeFrameClock ownClock;
+    FakeFrameClock ownClock{0};
     DayNews toQt(game, driver, &window, &ownClock);
     liveFor(6000);
     ASSERT_EQ(ear.heard.size(), 1u) << "the hatching went unsaid";
-    EXPECT_FALSE(ownClock.due());
+    EXPECT_FALSE(ownClock.nextWake());
 }
 
 } // namespace

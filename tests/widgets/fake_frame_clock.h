@@ -4,14 +4,16 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
 
-// Time that moves only when the test moves it, running the wake-up when its time comes.
+// Time that moves only when the test moves it, running the wake-up when its time comes
+// and then the events it posted, as the event loop would.
 class FakeFrameClock : public FrameClock {
 public:
-    explicit FakeFrameClock(qint64 start = 0) : now_(start) {}
+    explicit FakeFrameClock(qint64 start = 1000) : now_(start) {}
     qint64 now() const override { return now_; }
     void wakeAt(qint64 ms, std::function<void()> wake) override
     {
@@ -19,16 +21,18 @@ public:
         wake_ = std::move(wake);
     }
     void cancelWake() override { due_.reset(); }
-    std::optional<qint64> due() const { return due_; }
+    std::optional<qint64> nextWake() const { return due_; }
     void advanceTo(qint64 ms)
     {
         while (due_ && *due_ <= ms) {
-            now_ = *std::exchange(due_, std::nullopt);
+            now_ = std::max(now_, *std::exchange(due_, std::nullopt));
             wake_();
             QCoreApplication::processEvents();
         }
         now_ = ms;
     }
+    // The process stopped: time passes and no wake-up runs until the next advanceTo.
+    void stallTo(qint64 ms) { now_ = ms; }
 
 private:
     qint64 now_;
