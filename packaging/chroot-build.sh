@@ -7,7 +7,7 @@
 #      .deb files;
 #   3. the package installed with its autopkgtest's Depends, then that test.
 # Packages are installed as root with the network; each build and the test run as an
-# unprivileged user with no network (unshare -n).
+# unprivileged user with no network but loopback (unshare -n).
 #
 # Run as root from anywhere in the checkout: packaging/chroot-build.sh
 # The minimal system is made once and kept in build/chroot/bookworm (or under
@@ -73,10 +73,10 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 as_root() {
     chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"
 }
-# The unprivileged user, with no network at all.
+# The unprivileged user, with no network but its own loopback, as a build daemon gives.
 as_builder() {
-    unshare --net chroot --userspec=builder:builder "$root" env -i HOME=/home/builder \
-        PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@"
+    unshare --net sh -c "ip link set lo up && exec chroot --userspec=builder:builder \"\$@\"" as_builder \
+        "$root" env -i HOME=/home/builder PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@"
 }
 
 step "installing the build-deps of the nocheck profile"
