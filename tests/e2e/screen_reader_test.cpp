@@ -273,7 +273,7 @@ TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
     press("ctrl+q");
     ASSERT_TRUE(game.waitForFinished(10000)) << "Ctrl+Q did not end the game";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_EQ(game.exitCode(), 0) << "the game said: " << game.readAllStandardError().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenReader, ::testing::Values(Russian, English),
