@@ -5,14 +5,14 @@
 # same user (other tests run theirs at the same time); and it keeps this launcher's
 # process name, so that theirs do not refuse to start beside it.
 import builtins
-import importlib.machinery
-import importlib.util
 import sys
+import types
 
-loader = importlib.machinery.SourceFileLoader("orca_program", "/usr/bin/orca")
-spec = importlib.util.spec_from_loader(loader.name, loader)
-program = importlib.util.module_from_spec(spec)
-loader.exec_module(program)
+ORCA = "/usr/bin/orca"
+program = types.ModuleType("orca_program")
+program.__file__ = ORCA
+with builtins.open(ORCA, encoding="utf-8") as source:
+    exec(compile(source.read(), ORCA, "exec"), program.__dict__)
 
 
 def line_buffered_open(file, mode="r", *args, **kwargs):
