@@ -29,19 +29,19 @@ QByteArray formatFromName(const QString& path)
 
 Picture PictureStore::load(const QString& path) const
 {
+    if (const Kept* same = unchanged(path))
+        return {same->name, same->image};
     const QByteArray format = formatFromName(path);
     if (format.isEmpty())
         throw PictureError(path, PictureReason::unknownFormat());
     const QString name = path.section(u'/', -1);
-    if (const QImage* same = unchanged(path))
-        return {name, *same};
     FileStamp stamp;
     try {
         const QByteArray bytes = readPictureFile(path, MaxFileBytes, stamp);
         if (bytes.isEmpty())
             throw PictureError(path, PictureReason::emptyFile());
         const QImage image = format == "bmp" ? decodeBitmap(path, bytes) : decodeIcon(path, bytes);
-        keep(path, stamp, image);
+        keep(path, name, stamp, image);
         return {name, image};
     } catch (const PictureError& error) {
         return {name, instead(error, stamp)};
@@ -59,22 +59,23 @@ QImage PictureStore::instead(const PictureError& error, const FileStamp& stamp) 
     return last->image;
 }
 
-const QImage* PictureStore::unchanged(const QString& path) const
+// A kept picture costs one stat() of the file and no work on its name.
+const PictureStore::Kept* PictureStore::unchanged(const QString& path) const
 {
     const auto found = kept_.constFind(path);
     if (found == kept_.constEnd())
         return nullptr;
     struct stat info {};
-    if (::stat(fileNameBytes(path).constData(), &info) != 0 || stampOf(info) != found->stamp)
+    if (::stat(found->fileName.constData(), &info) != 0 || stampOf(info) != found->stamp)
         return nullptr;
-    return &found->image;
+    return &*found;
 }
 
-void PictureStore::keep(const QString& path, const FileStamp& stamp, const QImage& image) const
+void PictureStore::keep(const QString& path, const QString& name, const FileStamp& stamp, const QImage& image) const
 {
     lastRead_.insert(path, {image, false});
     if (realTimeNs() - stamp.changedNs >= SettledNs)
-        kept_.insert(path, {stamp, image});
+        kept_.insert(path, {stamp, fileNameBytes(path), name, image});
     else
         kept_.remove(path);
 }

@@ -47,14 +47,16 @@ public:
 private:
     struct Kept {
         FileStamp stamp;
+        QByteArray fileName;  // the path as the file system takes it
+        QString name;  // the file's own name, as a picture carries it
         QImage image;
     };
     struct LastRead {
         QImage image;
         bool retried = false;  // shown in place of a failed read, which the next load repeats
     };
-    const QImage* unchanged(const QString& path) const;
-    void keep(const QString& path, const FileStamp& stamp, const QImage& image) const;
+    const Kept* unchanged(const QString& path) const;
+    void keep(const QString& path, const QString& name, const FileStamp& stamp, const QImage& image) const;
     QImage instead(const PictureError& error, const FileStamp& stamp) const;
 
     mutable QHash<QString, Kept> kept_;  // by path

@@ -81,7 +81,9 @@ void StageView::sync()
             painted_[i] = now[i];
         }
     }
-    followKeyboardImages();
+    // Only a picture that moved, changed, came or went can change which ones the keyboard reaches.
+    if (!changed.isEmpty())
+        followKeyboardImages();
     changed &= rect();
     // Made at the first sync while shown, so that its queries to the server never hold up
     // the first frame.

@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -79,10 +80,10 @@ public:
         }
         const QPoint offset = stage_.mapTo(stage_.window(), QPoint());
         for (const QRect& rect : area) {
-            const QImage image = paintedArea(rect);
+            const QByteArray& pixels = paintedArea(rect);
             xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, rect.width(), rect.height(),
                           qint16(rect.x() + offset.x()), qint16(rect.y() + offset.y()), 0, 24,
-                          quint32(image.sizeInBytes()), image.constBits());
+                          quint32(pixels.size()), reinterpret_cast<const uint8_t*>(pixels.constData()));
         }
         xcb_flush(connection_);
         written_ |= area.boundingRect();
@@ -102,38 +103,66 @@ protected:
 private:
     // The stage within the rectangle, painted as on the whole window: lines and frames that
     // run past its edges are cut by a clip, as a paint event's are, not by the image's edge.
-    QImage paintedArea(const QRect& rect) const
+    // Its rows, one after the other, as PutImage takes them.
+    const QByteArray& paintedArea(const QRect& rect)
     {
         const QRect around = rect.adjusted(-Margin, -Margin, Margin, Margin);
-        QImage image(around.size(), QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.translate(-around.topLeft());
-        painter.setClipRect(rect);
-        stage_.paintArea(painter, QRegion(rect));
-        painter.end();
-        return image.copy(QRect(QPoint(Margin, Margin), rect.size()));
+        // The small areas of a step share one image, which keeps its paint engine; a larger
+        // one gets an image of its own.
+        QImage own;
+        QImage* image = &canvas_;
+        if (around.width() > CanvasSide || around.height() > CanvasSide) {
+            own = QImage(around.size(), QImage::Format_RGB32);
+            image = &own;
+        } else if (canvas_.isNull()) {
+            canvas_ = QImage(CanvasSide, CanvasSide, QImage::Format_RGB32);
+        }
+        {
+            QPainter painter(image);
+            painter.translate(-around.topLeft());
+            painter.setClipRect(rect);
+            stage_.paintArea(painter, QRegion(rect));
+        }
+        const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+        rows_.resize(rowBytes * rect.height());
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(rows_.data() + y * rowBytes, image->constScanLine(Margin + y) + Margin * 4, rowBytes);
+        return rows_;
     }
 
-    // Whether another widget of the window lies over any of the area.
+    // Whether a widget stacked above the stage, or above a widget it lies in, covers any of
+    // the area. A widget within another never reaches past it, so the widgets beside the
+    // stage and its parents are enough.
     bool covered(const QRegion& area) const
     {
-        QWidget* window = stage_.window();
+        const QWidget* window = stage_.window();
         const QPoint offset = stage_.mapTo(window, QPoint());
-        for (const QWidget* widget : window->findChildren<QWidget*>()) {
-            if (widget != &stage_ && !widget->isWindow() && widget->isVisible()
-                && area.intersects(QRect(widget->mapTo(window, QPoint()) - offset, widget->size())))
-                return true;
+        for (const QWidget* below = &stage_; below != window; below = below->parentWidget()) {
+            const QWidget* parent = below->parentWidget();
+            const QPoint parentOffset = parent->mapTo(window, QPoint()) - offset;
+            const QObjectList& stack = parent->children();
+            for (qsizetype i = stack.indexOf(below) + 1; i < stack.size(); ++i) {
+                if (!stack[i]->isWidgetType())
+                    continue;
+                const auto* widget = static_cast<const QWidget*>(stack[i]);
+                if (!widget->isWindow() && widget->isVisible()
+                    && area.intersects(widget->geometry().translated(parentOffset)))
+                    return true;
+            }
         }
         return false;
     }
 
     static constexpr int Margin = 2;  // pixels painted around an area and left out
+    static constexpr int CanvasSide = 128;  // the shared image's side, with the margins
     StageView& stage_;
     xcb_connection_t* const connection_;
     const xcb_window_t window_;
     const xcb_gcontext_t gc_;
     const qint64 maxBytes_;
     QRect written_;  // around every area written since the last expose
+    QImage canvas_;
+    QByteArray rows_;
 };
 
 } // namespace

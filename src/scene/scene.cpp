@@ -1,6 +1,5 @@
 #include "scene.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 void setPicture(Element& image, const Picture& picture)
@@ -21,6 +20,8 @@ void setValue(Element& gauge, int value)
 Scene::Scene(std::vector<Element> elements, QRectF outerGeometry)
     : outerGeometry(outerGeometry), elements_(std::move(elements))
 {
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        byName_.insert(elements_[i].name, i);
 }
 
 Element& Scene::at(const QString& name)
@@ -30,9 +31,8 @@ Element& Scene::at(const QString& name)
 
 const Element& Scene::at(const QString& name) const
 {
-    auto found = std::find_if(elements_.begin(), elements_.end(),
-                              [&](const Element& e) { return e.name == name; });
-    if (found == elements_.end())
+    const auto found = byName_.constFind(name);
+    if (found == byName_.constEnd())
         throw std::logic_error("no element " + name.toStdString());
-    return *found;
+    return elements_[*found];
 }

@@ -2,6 +2,7 @@
 
 #include "element.h"
 
+#include <QHash>
 #include <QRectF>
 
 #include <vector>
@@ -33,6 +34,7 @@ public:
 
 private:
     std::vector<Element> elements_;
+    QHash<QString, std::size_t> byName_;  // each element's place in elements_
 };
 
 // The main window's elements with their design settings and initial pictures, and
