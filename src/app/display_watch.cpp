@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -35,9 +34,13 @@ DisplayWatch::DisplayWatch(std::chrono::seconds limit) : limit_(limit), display_
     ::pthread_attr_destroy(&attributes);
 }
 
+// Joined only here, at the end: the watch ends by itself once answered, and the start
+// need not wait for it to.
 DisplayWatch::~DisplayWatch()
 {
     answered();
+    if (started_)
+        ::pthread_join(thread_, nullptr);
 }
 
 void DisplayWatch::answered()
@@ -47,8 +50,6 @@ void DisplayWatch::answered()
         answered_ = true;
     }
     answer_.notify_one();
-    if (std::exchange(started_, false))
-        ::pthread_join(thread_, nullptr);
 }
 
 void* DisplayWatch::watch(void* self)

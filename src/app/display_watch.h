@@ -18,7 +18,7 @@ public:
     ~DisplayWatch();
     DisplayWatch(const DisplayWatch&) = delete;
     DisplayWatch& operator=(const DisplayWatch&) = delete;
-    // The display answered: the watch ends.
+    // The display answered: the watch ends by itself.
     void answered();
 
 private:

@@ -27,7 +27,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owne
     : QWidget(nullptr, Qt::Dialog), game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
 {
     setWindowTitle(QStringLiteral("Food"));
-    setWindowIcon(gameIcon());
+    giveGameIconAfterFirstFrame(*this);
     makeFixedWindow(this, (FoodMenuClientSize / TwipsPerPixel).toSize());
     // Transient (X11 writes that only for a dialog), and no child: a child window would
     // share the owner's focus and children.

@@ -26,7 +26,7 @@ MainWindow::MainWindow(Game& game, QtDriver& driver)
 {
     installStageAccessibility();
     setWindowTitle(QStringLiteral("Pilemo"));
-    setWindowIcon(gameIcon());
+    giveGameIconAfterFirstFrame(*this);
     makeFixedWindow(this, ClientSize);
     stage_->setGeometry(rect());
     stage_->setKeyboardImages({QStringLiteral("Image1"), QStringLiteral("Image4"), QStringLiteral("Image5"), QStringLiteral("Image6")});

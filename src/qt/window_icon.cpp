@@ -2,7 +2,41 @@
 
 #include "scene/window_elements.h"
 
+#include <QEvent>
 #include <QPixmap>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Watches the window until it is first shown, then its native window until its first
+// expose; Qt paints the exposed frame before it turns to the icon, posted meanwhile.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWidget& window) : QObject(&window), window_(window)
+    {
+        window_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Show && window_.windowHandle()) {
+            window_.removeEventFilter(this);
+            window_.windowHandle()->installEventFilter(this);
+        } else if (watched != &window_ && event->type() == QEvent::Expose) {
+            QMetaObject::invokeMethod(&window_, [window = &window_] { window->setWindowIcon(gameIcon()); },
+                                      Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+} // namespace
 
 QIcon gameIcon()
 {
@@ -11,4 +45,9 @@ QIcon gameIcon()
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(art.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     return icon;
+}
+
+void giveGameIconAfterFirstFrame(QWidget& window)
+{
+    new IconAfterFirstFrame(window);
 }

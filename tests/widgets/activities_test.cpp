@@ -40,6 +40,8 @@ TEST_F(ActivitiesTest, TheFeedButtonOpensTheMenuWindowBesideTheMainWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Food"));
     const QList<QSize> sizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    // Given once the menu's first frame is shown.
+    EXPECT_TRUE(QTest::qWaitFor([shown] { return !shown->windowIcon().isNull(); })) << "the menu lacks the game's icon";
     EXPECT_EQ(shown->windowIcon().availableSizes(), sizes) << "the menu lacks the game's icon";
     EXPECT_EQ(window.windowIcon().availableSizes(), sizes);
     EXPECT_TRUE(shown->isWindow());

@@ -29,6 +29,8 @@ TEST_F(MainWindowTest, TheWindowIconIsOfferedAtEveryDesktopSizeDrawnSharpFromThe
         for (int x = 0; x < 32; ++x)
             palette.insert(art.pixel(x, y));
     }
+    // Given once the first frame is shown.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window.windowIcon().isNull(); }));
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         ASSERT_TRUE(window.windowIcon().availableSizes().contains(QSize(size, size)));
