@@ -10,10 +10,11 @@
 namespace {
 
 // Watches the window until it is first shown, then its native window until its first
-// expose; Qt paints the exposed frame before it turns to the icon, posted meanwhile.
+// expose; Qt paints the exposed frame before it turns to the icon, posted meanwhile. The
+// icon is made at once: made after the first frame, it holds on to more memory.
 class IconAfterFirstFrame : public QObject {
 public:
-    explicit IconAfterFirstFrame(QWidget& window) : QObject(&window), window_(window)
+    explicit IconAfterFirstFrame(QWidget& window) : QObject(&window), window_(window), icon_(gameIcon())
     {
         window_.installEventFilter(this);
     }
@@ -25,8 +26,9 @@ protected:
             window_.removeEventFilter(this);
             window_.windowHandle()->installEventFilter(this);
         } else if (watched != &window_ && event->type() == QEvent::Expose) {
-            QMetaObject::invokeMethod(&window_, [window = &window_] { window->setWindowIcon(gameIcon()); },
+            QMetaObject::invokeMethod(&window_, [window = &window_, icon = icon_] { window->setWindowIcon(icon); },
                                       Qt::QueuedConnection);
+            watched->removeEventFilter(this);
             deleteLater();
         }
         return false;
@@ -34,6 +36,7 @@ protected:
 
 private:
     QWidget& window_;
+    const QIcon icon_;
 };
 
 } // namespace

@@ -8,7 +8,7 @@ class QWidget;
 // 128 and 256 pixels, each size scaled nearest-neighbour so the art stays sharp.
 QIcon gameIcon();
 
-// Gives the window gameIcon() once it has shown its first frame: the server stores the
-// icon's quarter of a megabyte before it maps a window given one, and a player need
-// not wait for that to see the game.
+// Gives the window gameIcon(), made now, once it has shown its first frame: the icon's
+// sizes go to the server as a third of a megabyte, which it stores before it maps a
+// window given them, and a player need not wait for that to see the game.
 void giveGameIconAfterFirstFrame(QWidget& window);
