@@ -64,7 +64,11 @@ int main(int argc, char* argv[])
         printErrorLine(problem);
         return 1;
     }
-    PoolThreads poolThreads;
+    if (!prepareThreadPool()) {
+        printErrorLine(QStringLiteral("Pilemo cannot start: the system would not start the threads it draws with."));
+        // A thread that never started would hold the pool's end, and with it the program's.
+        ::_exit(1);
+    }
     const FontReader fonts;
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
@@ -79,11 +83,6 @@ int main(int argc, char* argv[])
     QtDriver driver(game.scheduler);
     QObject::connect(&driver, &QtDriver::failed, &endOnPictureFailure);
     MainWindow window(game, driver);
-    if (!poolThreads.started()) {
-        printErrorLine(QStringLiteral("Pilemo cannot start: the system would not start the threads it draws with."));
-        // A thread that never started would hold the pool's end, and with it the program's.
-        ::_exit(1);
-    }
     window.show();
     // The game's clocks start with the window, so a player sees the egg from its first moment.
     driver.start();

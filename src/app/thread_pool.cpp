@@ -4,48 +4,31 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
 constexpr int MostThreads = 4;
 constexpr int StartMs = 10000;
 
-// Each task holds its thread until all have started, so that every one of them is made.
-// They outlive the wait, where some did not start in time.
-QSemaphore running;
-QSemaphore gate;
-
 } // namespace
 
-PoolThreads::PoolThreads()
+bool prepareThreadPool()
 {
     QThreadPool& pool = *QThreadPool::globalInstance();
-    threads_ = std::clamp(pool.maxThreadCount(), 1, MostThreads);
-    pool.setMaxThreadCount(threads_);
+    const int threads = std::clamp(pool.maxThreadCount(), 1, MostThreads);
+    pool.setMaxThreadCount(threads);
     pool.setExpiryTimeout(-1);
-    for (int i = 0; i < threads_; ++i) {
+    // Each task holds its thread until all have started, so that every one of them is made.
+    // They outlive this call, where some did not start in time.
+    static QSemaphore started;
+    static QSemaphore gate;
+    for (int i = 0; i < threads; ++i) {
         pool.start([] {
-            running.release();
+            started.release();
             gate.acquire();
         });
     }
-}
-
-PoolThreads::~PoolThreads()
-{
-    letGo();
-}
-
-bool PoolThreads::started()
-{
-    const bool all = running.tryAcquire(threads_, StartMs);
-    letGo();
-    return all;
-}
-
-void PoolThreads::letGo()
-{
-    if (!std::exchange(letGo_, true))
-        gate.release(threads_);
+    const bool allStarted = started.tryAcquire(threads, StartMs);
+    gate.release(threads);
+    return allStarted;
 }
