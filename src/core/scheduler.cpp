@@ -33,14 +33,11 @@ Timer& Scheduler::addTimer(int interval, bool enabled, std::function<void()> onT
     return *timers_.back();
 }
 
+// Every running timer falls due after now: advanceTo() leaves none due by then, and a
+// timer started or changed counts its period from now.
 std::optional<qint64> Scheduler::nextDue() const
 {
-    std::optional<qint64> next;
-    for (const auto& timer : timers_) {
-        if (timer->ticking() && (!next || timer->due_ < *next))
-            next = timer->due_;
-    }
-    return next;
+    return nextDueFrom(now_);
 }
 
 std::optional<qint64> Scheduler::nextDueFrom(qint64 ms) const

@@ -13,9 +13,9 @@ class StageWriter;
 // images crisp at any device pixel ratio (see drawPixelArt). sync() repaints at once
 // only the places elements left and the places they took (the driver paces the syncs
 // to the frames), straight to its window where a StageWriter can, else through Qt's
-// repaint. A click on a
-// visible image acts like a button's: it is reported, with the name of the topmost
-// image under the pointer, when the button is released over the image it was pressed on.
+// repaint. A click on a visible image acts like a button's: it is reported, with the
+// name of the topmost image under the pointer, when the button is released over the
+// image it was pressed on.
 // Assistive technology is told of every change it can see (see announceStageChanges).
 // The keyboard plays the images it is given (see setKeyboardImages), and the view's
 // focus frame shows once the keyboard is used (see KeyboardUse).

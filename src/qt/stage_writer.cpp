@@ -71,14 +71,14 @@ public:
     {
         // A window made anew (Qt does so when its flags change) is no longer the one known.
         const QWindow* handle = stage_.window()->windowHandle();
+        const QPoint offset = stage_.mapTo(stage_.window(), QPoint());
         if (!handle || !handle->isExposed() || stage_.window()->internalWinId() != window_
-            || stage_.devicePixelRatioF() != 1.0 || covered(area))
+            || stage_.devicePixelRatioF() != 1.0 || covered(area, offset))
             return false;
         for (const QRect& rect : area) {
             if (qint64(rect.width()) * rect.height() * 4 > maxBytes_)
                 return false;
         }
-        const QPoint offset = stage_.mapTo(stage_.window(), QPoint());
         for (const QRect& rect : area) {
             const QByteArray& pixels = paintedArea(rect);
             xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, rect.width(), rect.height(),
@@ -131,12 +131,11 @@ private:
     }
 
     // Whether a widget stacked above the stage, or above a widget it lies in, covers any of
-    // the area. A widget within another never reaches past it, so the widgets beside the
-    // stage and its parents are enough.
-    bool covered(const QRegion& area) const
+    // the area (at the stage's offset in the window). A widget within another never reaches
+    // past it, so the widgets beside the stage and its parents are enough.
+    bool covered(const QRegion& area, QPoint offset) const
     {
         const QWidget* window = stage_.window();
-        const QPoint offset = stage_.mapTo(window, QPoint());
         for (const QWidget* below = &stage_; below != window; below = below->parentWidget()) {
             const QWidget* parent = below->parentWidget();
             const QPoint parentOffset = parent->mapTo(window, QPoint()) - offset;

@@ -1,3 +1,4 @@
+#include "isolated_environment.h"
 #include "x_session.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 // The widget tests that need a real X server: one of their own, for the whole run.
 int main(int argc, char* argv[])
 {
+    const IsolatedEnvironment isolated;
     XSession session;
     if (!session.ready()) {
         std::cerr << "no X server started\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fake_frame_clock.h"
 #include "picture_folder.h"
 #include "qt/food_menu_window.h"
 #include "qt/main_window.h"
@@ -7,6 +8,7 @@
 #include "qt/stage_view.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,31 @@ protected:
     QPoint centreOf(const Element& e) const { return pixelRect(e).center(); }
     StageView* stage() const { return window.findChild<StageView*>(); }
 
+    QtDriver driver;
+    MainWindow window;
+};
+
+// The real main window, shown, on a started driver whose fake clock the test moves, so
+// every run shows the same frames.
+class PacedMainWindowTest : public GameTest {
+protected:
+    PacedMainWindowTest() : driver(game.scheduler, &clock), window(game, driver)
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        driver.start();
+        QCoreApplication::processEvents();
+    }
+
+    // The window as its screen shows it, and as Qt draws it afresh.
+    QImage shown() const
+    {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage drawnAfresh() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    static constexpr qint64 Start = 1000;  // the clock's time at game time 0
+    FakeFrameClock clock{Start};
     QtDriver driver;
     MainWindow window;
 };

@@ -1,13 +1,8 @@
-#include "fake_frame_clock.h"
 #include "full_expose.h"
-#include "picture_folder.h"
-#include "qt/main_window.h"
-#include "qt/qt_driver.h"
-#include "qt/stage_view.h"
+#include "main_window_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTest>
 
@@ -18,18 +13,9 @@
 
 namespace {
 
-// The main window on a driver with a fake clock, played from a script of keys and
-// clicks at fixed game times, so every run shows the same frames.
-class ScriptedPlay : public GameTest {
+// The main window played from a script of keys and clicks at fixed game times.
+class ScriptedPlay : public PacedMainWindowTest {
 protected:
-    ScriptedPlay() : driver(game.scheduler, &clock), window(game, driver)
-    {
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        driver.start();
-        QCoreApplication::processEvents();
-    }
-
     // Moves the clock wake by wake up to a game time, checking the moments after each.
     void playTo(qint64 ms, const std::function<void()>& afterEachWake)
     {
@@ -39,17 +25,12 @@ protected:
         }
     }
 
-    QImage shown() const
-    {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
     // What the window shows equals the window drawn afresh by Qt, and again after a full
     // expose.
     void expectShownAsDrawnAfresh(const std::string& moment)
     {
         SCOPED_TRACE(moment);
-        const QImage afresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage afresh = drawnAfresh();
         expectSame(shown(), afresh, "as shown");
         fullExpose(window);
         expectSame(shown(), afresh, "after a full expose");
@@ -76,10 +57,6 @@ protected:
         return false;
     }
 
-    static constexpr qint64 Start = 1000;  // the clock's time at game time 0
-    FakeFrameClock clock;
-    QtDriver driver;
-    MainWindow window;
     const std::vector<const Element*> objects{&form.I4, &form.I5, &form.I6};
 };
 

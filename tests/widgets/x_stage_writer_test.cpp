@@ -1,11 +1,6 @@
-#include "fake_frame_clock.h"
 #include "full_expose.h"
-#include "picture_folder.h"
-#include "qt/main_window.h"
-#include "qt/qt_driver.h"
-#include "qt/stage_view.h"
+#include "main_window_fixture.h"
 
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,22 +8,9 @@
 namespace {
 
 // The main window on a real X server, driven on a fake clock, with the stage's paint events.
-class StraightToX : public GameTest {
+class StraightToX : public PacedMainWindowTest {
 protected:
-    StraightToX() : driver(game.scheduler, &clock), window(game, driver)
-    {
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        driver.start();
-        QCoreApplication::processEvents();
-        window.findChild<StageView*>()->installEventFilter(&paints);
-    }
-
-    QImage shown() const
-    {
-        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    QImage drawnByQt() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    StraightToX() { window.findChild<StageView*>()->installEventFilter(&paints); }
 
     struct Paints : QObject {
         bool eventFilter(QObject*, QEvent* event) override
@@ -39,10 +21,6 @@ protected:
         int count = 0;
     };
 
-    static constexpr qint64 Start = 1000;
-    FakeFrameClock clock;
-    QtDriver driver;
-    MainWindow window;
     Paints paints;
 };
 
@@ -57,7 +35,7 @@ TEST_F(StraightToX, WalkingStepsGoStraightToTheWindowAndShowAsQtDrawsThemBeforeA
     clock.advanceTo(Start + 6000);
     ASSERT_NE(form.Image1.left, left) << "the pet walked";
     EXPECT_EQ(paints.count, paintsBefore) << "the steps were written straight, not painted through Qt";
-    const QImage afresh = drawnByQt();
+    const QImage afresh = drawnAfresh();
     EXPECT_EQ(shown(), afresh) << "as written";
     fullExpose(window);
     EXPECT_EQ(shown(), afresh) << "after a full expose, from Qt's own copy";
