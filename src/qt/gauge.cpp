@@ -2,12 +2,24 @@
 
 #include <QStyleOptionSlider>
 
-Gauge::Gauge(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+namespace {
+
+// Rows around the handle and the groove that a style may still draw on, with a shadow
+// or a glow.
+constexpr int StyleMargin = 2;
+
+} // namespace
+
+Gauge::Gauge(QWidget* parent)
+    : QSlider(Qt::Horizontal, parent),
+      writer_(*this, [this](QPainter& painter, const QRect& area) { render(&painter, area.topLeft(), QRegion(area)); })
+{
+}
 
 void Gauge::paintEvent(QPaintEvent* event)
 {
     QSlider::paintEvent(event);
-    paintedHandle_ = handleRect();
+    paintedHandle_ = subControl(QStyle::SC_SliderHandle);
 }
 
 void Gauge::sliderChange(SliderChange change)
@@ -16,13 +28,17 @@ void Gauge::sliderChange(SliderChange change)
         QSlider::sliderChange(change);
         return;
     }
-    const QRect span = paintedHandle_ | handleRect();
-    update(span.left(), 0, span.width(), height());
+    const QRect handle = subControl(QStyle::SC_SliderHandle);
+    const QRect rows = (handle | subControl(QStyle::SC_SliderGroove)).adjusted(0, -StyleMargin, 0, StyleMargin);
+    const QRect span = paintedHandle_ | handle;
+    const QRect area = QRect(span.left(), rows.top(), span.width(), rows.height()) & rect();
+    if (!writer_.write(area))
+        update(area);
 }
 
-QRect Gauge::handleRect() const
+QRect Gauge::subControl(QStyle::SubControl part) const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    return style()->subControlRect(QStyle::CC_Slider, &option, part, this);
 }
