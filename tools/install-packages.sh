@@ -15,7 +15,7 @@ packages="
     at-spi2-core dbus-daemon dbus-x11
     orca openbox speech-dispatcher
     stress-ng
-    libxcb1-dev x11-xserver-utils
+    libxcb1-dev libfontconfig-dev x11-xserver-utils
     libc-l10n qt6-gtk-platformtheme
 "
 

@@ -3,33 +3,59 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 // The font library parses its configuration recursively; a megabyte leaves it room many times over.
 constexpr size_t StackBytes = 1024 * 1024;
-
-void* readFonts(void*)
-{
-    QFontDatabase::families();
-    return nullptr;
-}
 
 } // namespace
 
 FontReader::FontReader()
 {
     pthread_attr_t attributes;
-    if (::pthread_attr_init(&attributes) == 0) {
-        started_ = ::pthread_attr_setstacksize(&attributes, StackBytes) == 0
-                   && ::pthread_create(&thread_, &attributes, &readFonts, nullptr) == 0;
-        ::pthread_attr_destroy(&attributes);
-    }
-    if (!started_)
-        readFonts(nullptr);
+    if (::pthread_attr_init(&attributes) != 0)
+        return;
+    running_ = ::pthread_attr_setstacksize(&attributes, StackBytes) == 0
+               && ::pthread_create(&thread_, &attributes, &FontReader::read, this) == 0;
+    ::pthread_attr_destroy(&attributes);
 }
 
 FontReader::~FontReader()
 {
-    if (started_)
+    end();
+}
+
+void FontReader::tell(Next next)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (next_ != Next::Wait)
+            return;
+        next_ = next;
+    }
+    told_.notify_one();
+}
+
+void FontReader::end()
+{
+    tell(Next::End);
+    if (running_)
         ::pthread_join(thread_, nullptr);
+    running_ = false;
+}
+
+void* FontReader::read(void* self)
+{
+    auto& reader = *static_cast<FontReader*>(self);
+    // Qt starts the library the same way, and a second start returns at once.
+    FcInit();
+    std::unique_lock lock(reader.mutex_);
+    reader.told_.wait(lock, [&reader] { return reader.next_ != Next::Wait; });
+    const bool list = reader.next_ == Next::List;
+    lock.unlock();
+    if (list)
+        QFontDatabase::families();
+    return nullptr;
 }

@@ -56,10 +56,12 @@ int main(int argc, char* argv[])
     // area it last sent through shared memory, its backing store waits on a GetInputFocus
     // round trip to the server.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    FontReader fonts;
     keepFromStartingASessionBus();
     DisplayWatch watch(std::chrono::seconds(10));
     QApplication app(argc, argv);
     watch.answered();
+    const FontListing listing(fonts);
     if (const QString problem = screenProblem(); !problem.isEmpty()) {
         printErrorLine(problem);
         return 1;
@@ -69,7 +71,6 @@ int main(int argc, char* argv[])
         // A thread that never started would hold the pool's end, and with it the program's.
         ::_exit(1);
     }
-    const FontReader fonts;
     // One name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));
