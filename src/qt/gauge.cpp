@@ -2,24 +2,12 @@
 
 #include <QStyleOptionSlider>
 
-namespace {
-
-// Rows around the handle and the groove that a style may still draw on, with a shadow
-// or a glow.
-constexpr int StyleMargin = 2;
-
-} // namespace
-
-Gauge::Gauge(QWidget* parent)
-    : QSlider(Qt::Horizontal, parent),
-      writer_(*this, [this](QPainter& painter, const QRect& area) { render(&painter, area.topLeft(), QRegion(area)); })
-{
-}
+Gauge::Gauge(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
 
 void Gauge::paintEvent(QPaintEvent* event)
 {
     QSlider::paintEvent(event);
-    paintedHandle_ = subControl(QStyle::SC_SliderHandle);
+    paintedHandle_ = handleRect();
 }
 
 void Gauge::sliderChange(SliderChange change)
@@ -28,17 +16,13 @@ void Gauge::sliderChange(SliderChange change)
         QSlider::sliderChange(change);
         return;
     }
-    const QRect handle = subControl(QStyle::SC_SliderHandle);
-    const QRect rows = (handle | subControl(QStyle::SC_SliderGroove)).adjusted(0, -StyleMargin, 0, StyleMargin);
-    const QRect span = paintedHandle_ | handle;
-    const QRect area = QRect(span.left(), rows.top(), span.width(), rows.height()) & rect();
-    if (!writer_.write(area))
-        update(area);
+    const QRect span = paintedHandle_ | handleRect();
+    update(span.left(), 0, span.width(), height());
 }
 
-QRect Gauge::subControl(QStyle::SubControl part) const
+QRect Gauge::handleRect() const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_Slider, &option, part, this);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }

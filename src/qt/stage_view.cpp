@@ -3,6 +3,7 @@
 #include "keyboard_use.h"
 #include "pixel_art.h"
 #include "stage_accessible.h"
+#include "stage_writer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,8 +58,7 @@ QRect pixelRect(const Element& e)
 }
 
 StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
-    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements()),
-      writer_(*this, [this](QPainter& painter, const QRect& area) { paintArea(painter, QRegion(area)); })
+    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&KeyboardUse::watcher(), &KeyboardUse::changed, this, [this] {
@@ -66,6 +66,8 @@ StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
             update(focusFrameRect());
     });
 }
+
+StageView::~StageView() = default;
 
 void StageView::sync()
 {
@@ -83,9 +85,15 @@ void StageView::sync()
     if (!changed.isEmpty())
         followKeyboardImages();
     changed &= rect();
+    // Made at the first sync while shown, so that its queries to the server never hold up
+    // the first frame.
+    if (!writerAsked_ && isVisible()) {
+        writer_ = straightStageWriter(*this);
+        writerAsked_ = true;
+    }
     // Painted now rather than from a posted update: the driver syncs once a frame at most,
     // and the event loop need not wake itself a second time for it.
-    if (!changed.isEmpty() && !writer_.write(changed))
+    if (!changed.isEmpty() && !(writer_ && writer_->write(changed)))
         repaint(changed);
     announceStageChanges(*this);
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "scene/scene.h"
-#include "straight_writer.h"
 
 #include <QHash>
 #include <QWidget>
 
+#include <memory>
+
+class StageWriter;
+
 // Paints the scene's images, the panel and the ground line on the window's colour, the
 // images crisp at any device pixel ratio (see drawPixelArt). sync() repaints at once
 // only the places elements left and the places they took (the driver paces the syncs
-// to the frames), straight to its window where a StraightWriter can, else through Qt's
+// to the frames), straight to its window where a StageWriter can, else through Qt's
 // repaint. A click on a visible image acts like a button's: it is reported, with the
 // name of the topmost image under the pointer, when the button is released over the
 // image it was pressed on.
@@ -20,6 +23,7 @@ class StageView : public QWidget {
     Q_OBJECT
 public:
     StageView(const Scene& scene, QColor background, QWidget* parent);
+    ~StageView() override;
     const Scene& scene() const { return scene_; }
     void sync();
     // What the image is doing, for assistive technology; empty says nothing.
@@ -71,7 +75,8 @@ private:
     QHash<QString, QString> descriptions_;  // by element name
     QString focusFrame_;
     QStringList keyboardImages_;
-    StraightWriter writer_;
+    std::unique_ptr<StageWriter> writer_;  // where the platform has one
+    bool writerAsked_ = false;
 };
 
 // An element's place on screen, in pixels, snapped to whole pixels.

@@ -1,10 +1,11 @@
-#include "straight_writer.h"
+#include "stage_writer.h"
+
+#include "stage_view.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -54,25 +55,25 @@ bool takesRgb32(xcb_connection_t* connection, xcb_window_t window)
     return format && geometry && attributes && geometry->depth == 24 && isRgb32Visual(setup, attributes->visual);
 }
 
-class X11Way : public QObject, public StraightWriter::Way {
+class X11StageWriter : public QObject, public StageWriter {
 public:
-    X11Way(QWidget& widget, const StraightWriter::AreaPainter& paint, xcb_connection_t* connection, xcb_window_t window)
-        : widget_(widget), paint_(paint), connection_(connection), window_(window), gc_(xcb_generate_id(connection)),
+    X11StageWriter(StageView& stage, xcb_connection_t* connection, xcb_window_t window)
+        : stage_(stage), connection_(connection), window_(window), gc_(xcb_generate_id(connection)),
           // The PutImage request's own 24 bytes come out of the server's longest request.
           maxBytes_(qint64(xcb_get_maximum_request_length(connection)) * 4 - 24)
     {
         xcb_create_gc(connection_, gc_, window_, 0, nullptr);
-        widget_.window()->windowHandle()->installEventFilter(this);
+        stage_.window()->windowHandle()->installEventFilter(this);
     }
-    ~X11Way() override { xcb_free_gc(connection_, gc_); }
+    ~X11StageWriter() override { xcb_free_gc(connection_, gc_); }
 
     bool write(const QRegion& area) override
     {
         // A window made anew (Qt does so when its flags change) is no longer the one known.
-        const QWindow* handle = widget_.window()->windowHandle();
-        const QPoint offset = widget_.mapTo(widget_.window(), QPoint());
-        if (!handle || !handle->isExposed() || widget_.window()->internalWinId() != window_
-            || widget_.devicePixelRatioF() != 1.0 || covered(area, offset))
+        const QWindow* handle = stage_.window()->windowHandle();
+        const QPoint offset = stage_.mapTo(stage_.window(), QPoint());
+        if (!handle || !handle->isExposed() || stage_.window()->internalWinId() != window_
+            || stage_.devicePixelRatioF() != 1.0 || covered(area, offset))
             return false;
         for (const QRect& rect : area) {
             if (qint64(rect.width()) * rect.height() * 4 > maxBytes_)
@@ -95,12 +96,12 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Expose && !written_.isEmpty())
-            widget_.repaint(std::exchange(written_, QRect()));
+            stage_.repaint(std::exchange(written_, QRect()));
         return false;
     }
 
 private:
-    // The widget within the rectangle, painted as on the whole window: lines and frames that
+    // The stage within the rectangle, painted as on the whole window: lines and frames that
     // run past its edges are cut by a clip, as a paint event's are, not by the image's edge.
     // Its rows, one after the other, as PutImage takes them.
     const QByteArray& paintedArea(const QRect& rect)
@@ -120,7 +121,7 @@ private:
             QPainter painter(image);
             painter.translate(-around.topLeft());
             painter.setClipRect(rect);
-            paint_(painter, rect);
+            stage_.paintArea(painter, QRegion(rect));
         }
         const qsizetype rowBytes = qsizetype(rect.width()) * 4;
         rows_.resize(rowBytes * rect.height());
@@ -129,13 +130,13 @@ private:
         return rows_;
     }
 
-    // Whether a widget stacked above this one, or above a widget it lies in, covers any of
-    // the area (at this widget's offset in the window). A widget within another never
-    // reaches past it, so the widgets beside this one and its parents are enough.
+    // Whether a widget stacked above the stage, or above a widget it lies in, covers any of
+    // the area (at the stage's offset in the window). A widget within another never reaches
+    // past it, so the widgets beside the stage and its parents are enough.
     bool covered(const QRegion& area, QPoint offset) const
     {
-        const QWidget* window = widget_.window();
-        for (const QWidget* below = &widget_; below != window; below = below->parentWidget()) {
+        const QWidget* window = stage_.window();
+        for (const QWidget* below = &stage_; below != window; below = below->parentWidget()) {
             const QWidget* parent = below->parentWidget();
             const QPoint parentOffset = parent->mapTo(window, QPoint()) - offset;
             const QObjectList& stack = parent->children();
@@ -153,8 +154,7 @@ private:
 
     static constexpr int Margin = 2;  // pixels painted around an area and left out
     static constexpr int CanvasSide = 128;  // the shared image's side, with the margins
-    QWidget& widget_;
-    const StraightWriter::AreaPainter& paint_;
+    StageView& stage_;
     xcb_connection_t* const connection_;
     const xcb_window_t window_;
     const xcb_gcontext_t gc_;
@@ -164,31 +164,16 @@ private:
     QByteArray rows_;
 };
 
-// The way on an X server whose window takes 32-bit little-endian true-colour pixels as
-// Qt paints them; null on any other platform or server.
-std::unique_ptr<StraightWriter::Way> x11Way(QWidget& widget, const StraightWriter::AreaPainter& paint)
+} // namespace
+
+std::unique_ptr<StageWriter> straightStageWriter(StageView& stage)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection || QGuiApplication::platformName() != u"xcb" || !widget.window()->windowHandle())
+    if (!connection || QGuiApplication::platformName() != u"xcb" || !stage.window()->windowHandle())
         return nullptr;
-    const auto window = xcb_window_t(widget.window()->winId());
+    const auto window = xcb_window_t(stage.window()->winId());
     if (!takesRgb32(connection, window))
         return nullptr;
-    return std::make_unique<X11Way>(widget, paint, connection, window);
-}
-
-} // namespace
-
-StraightWriter::StraightWriter(QWidget& widget, AreaPainter paint) : widget_(widget), paint_(std::move(paint)) {}
-
-StraightWriter::~StraightWriter() = default;
-
-bool StraightWriter::write(const QRegion& area)
-{
-    if (!asked_ && widget_.isVisible()) {
-        way_ = x11Way(widget_, paint_);
-        asked_ = true;
-    }
-    return way_ && way_->write(area);
+    return std::make_unique<X11StageWriter>(stage, connection, window);
 }
