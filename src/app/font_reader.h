@@ -7,11 +7,14 @@
 
 // Reads the desktop's fonts on a thread of its own while Qt opens the display and the
 // window is built, rather than when the first caption is drawn. Made before the
-// application, it reads the font library's configuration and caches at once (the costliest
-// part, which needs no Qt); a FontListing made with the application then has Qt list the
-// fonts on the same thread. It is waited for when it goes, on every way out. Its stack has
-// a size of its own, not the one RLIMIT_STACK would give, so a small stack limit cannot
-// overflow it. When no thread can be made, Qt reads the fonts when it first needs them.
+// application, it reads the font library's configuration and caches at once (the
+// costliest part, which needs no Qt); a FontListing made with the application then has Qt
+// list the fonts on the same thread. Qt removes the desktop's start-up id from the
+// environment as it opens the display, and a removal frees nothing that the library's
+// reads of the environment could meet. The reader is waited for when it goes, on every
+// way out. Its stack has a size of its own, not the one RLIMIT_STACK would give, so a
+// small stack limit cannot overflow it. When no thread can be made, Qt reads the fonts
+// when it first needs them.
 class FontReader {
 public:
     FontReader();

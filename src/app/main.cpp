@@ -56,8 +56,9 @@ int main(int argc, char* argv[])
     // area it last sent through shared memory, its backing store waits on a GetInputFocus
     // round trip to the server.
     qputenv("QT_XCB_NO_MITSHM", "1");
-    FontReader fonts;
     keepFromStartingASessionBus();
+    // After the game's own changes to the environment, which the font library reads.
+    FontReader fonts;
     DisplayWatch watch(std::chrono::seconds(10));
     QApplication app(argc, argv);
     watch.answered();
