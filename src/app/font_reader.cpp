@@ -5,22 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace {
-
-// The font library parses its configuration recursively; a megabyte leaves it room many times over.
-constexpr size_t StackBytes = 1024 * 1024;
-
-} // namespace
-
-FontReader::FontReader()
-{
-    pthread_attr_t attributes;
-    if (::pthread_attr_init(&attributes) != 0)
-        return;
-    running_ = ::pthread_attr_setstacksize(&attributes, StackBytes) == 0
-               && ::pthread_create(&thread_, &attributes, &FontReader::read, this) == 0;
-    ::pthread_attr_destroy(&attributes);
-}
+FontReader::FontReader() : running_(::pthread_create(&thread_, nullptr, &FontReader::read, this) == 0) {}
 
 FontReader::~FontReader()
 {

@@ -12,9 +12,8 @@
 // list the fonts on the same thread. Qt removes the desktop's start-up id from the
 // environment as it opens the display, and a removal frees nothing that the library's
 // reads of the environment could meet. The reader is waited for when it goes, on every
-// way out. Its stack has a size of its own, not the one RLIMIT_STACK would give, so a
-// small stack limit cannot overflow it. When no thread can be made, Qt reads the fonts
-// when it first needs them.
+// way out. Its stack is the one resourceLimitProblem() gives every thread. When no
+// thread can be made, Qt reads the fonts when it first needs them.
 class FontReader {
 public:
     FontReader();

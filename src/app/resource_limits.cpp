@@ -9,6 +9,8 @@ namespace {
 
 constexpr rlim_t WantedStack = 8 * 1024 * 1024;
 constexpr rlim_t NeededStack = 1024 * 1024;
+// A thread's: the font library parses its configuration recursively, and a megabyte
+// leaves it room many times over.
 constexpr size_t ThreadStack = 1024 * 1024;
 // The display, the event loop's wake-ups, the buses, the fonts and a picture at a time.
 constexpr rlim_t WantedFiles = 1024;
