@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every test of the built program ROUNDS times over, side by side, while half the
-# machine's cores are kept busy, and prints each failure with its test's name and
-# output. Build the dev preset first. Usage: tests/flake_hunt.sh [ROUNDS] [JOBS]
+# machine's cores are kept busy and two workers keep the disk busy (as a first run's
+# builds do), and prints each failure with its test's name and output. Build the dev preset first. Usage: tests/flake_hunt.sh [ROUNDS] [JOBS]
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -13,11 +13,11 @@ build=build/dev
 cores=$(nproc)
 load=$(( cores / 2 > 0 ? cores / 2 : 1 ))
 logs=$(mktemp -d)
-stress-ng --cpu "$load" --quiet &
+stress-ng --cpu "$load" --hdd 2 --temp-path "$logs" --quiet &
 stress=$!
 trap 'kill "$stress" 2>/dev/null; wait "$stress" 2>/dev/null; rm -rf "$logs"' EXIT INT TERM
 
-echo "flake_hunt: $rounds rounds of the program tests, $jobs at a time, with $load of $cores cores busy"
+echo "flake_hunt: $rounds rounds of the program tests, $jobs at a time, with $load of $cores cores and the disk busy"
 failed_rounds=0
 round=1
 while [ "$round" -le "$rounds" ]; do
