@@ -286,6 +286,26 @@ TEST_F(DayNewsInEnglish, EverySpareLifeSaysHowManyAreLeft)
     }).join(u'\n').toStdString());
 }
 
+TEST_F(DayNewsInEnglish, HungerTheMealAndTheEndOfPlayTimeAreSaidInEnglish)
+{
+    ASSERT_NE(translation, nullptr);
+    hatched();
+    Form1& pet = form;
+    // Far above the objects, which fall from their parking places or restart above the window.
+    pet.Image1.top = -20000;
+    act([&pet] { pet.B_play_Click(); });
+    liveFor(21000);
+    game.shared.Satiety = 31;
+    liveFor(5000);
+    act([&pet] { pet.B_food_Click(); });
+    act([this] { game.form2.Image1_Click(); });
+    liveFor(12000);
+    EXPECT_EQ(ear.phrases(), QStringList({
+        "Play time has begun. Dodging the falling things", "Play time is over. Walking",
+        "Hungry, asking for food", "Eating porridge", "Walking",
+    }).join(u'\n').toStdString());
+}
+
 // Qt's own test of listening, which no screen reader passes offscreen.
 TEST_F(DayNewsTest, NothingIsHeldWhereQtSaysNoAssistiveTechnologyListens)
 {
