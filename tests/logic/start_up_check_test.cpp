@@ -1,3 +1,4 @@
+#include "core/picture_file.h"
 #include "core/picture_files.h"
 #include "core/start_up_check.h"
 #include "crafted_pictures.h"
@@ -11,12 +12,38 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// The wall clock from a moment given, moved on only by the check's pauses, which it
+// counts; during each pause the action given runs, as another program would meanwhile.
+struct VirtualClock {
+    qint64 nowNs = realTimeNs();
+    QList<std::chrono::milliseconds> pauses;
+    std::function<void()> duringAPause = [] {};
+
+    StartUpClock clock()
+    {
+        return {[this] { return nowNs; }, [this](std::chrono::milliseconds pause) {
+                    pauses << pause;
+                    nowNs += std::chrono::nanoseconds(pause).count();
+                    duringAPause();
+                }};
+    }
+};
+
+// The check with a clock that never pauses for real.
+QString checkedInVirtualTime(Game& game, const Platform& platform)
+{
+    VirtualClock clock;
+    return startUpProblem(game, platform, clock.clock());
+}
+
 TEST(StartUpCheck, AFineFolderStartsTheGame)
 {
     PictureFolder pictures;
     FakePlatform platform(pictures.programFolder());
     Game game(platform);
-    EXPECT_EQ(startUpProblem(game, platform), QString());
+    EXPECT_EQ(checkedInVirtualTime(game, platform), QString());
     EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
     EXPECT_EQ(game.shared.AssetDir, pictures.path(QString()));
 }
@@ -25,7 +52,7 @@ TEST(StartUpCheck, AnUnknownProgramFolderStopsStartUpAndReadsNothing)
 {
     FakePlatform platform{QString()};
     Game game(platform);
-    EXPECT_EQ(startUpProblem(game, platform),
+    EXPECT_EQ(checkedInVirtualTime(game, platform),
               QStringLiteral("Pilemo cannot start: cannot find the folder that holds its program file"));
     EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
     EXPECT_TRUE(game.shared.AssetDir.isEmpty());
@@ -49,7 +76,7 @@ TEST(StartUpCheck, APictureFolderFoundNowhereIsNamedWithTheReason)
         }
         FakePlatform platform(root.filePath(QStringLiteral("bin")));
         Game game(platform);
-        EXPECT_EQ(startUpProblem(game, platform),
+        EXPECT_EQ(checkedInVirtualTime(game, platform),
                   QStringLiteral("Pilemo cannot start: cannot find its picture folder %1/share/games/pilemo/: %2")
                       .arg(dir.path(), fileInItsPlace ? QStringLiteral("Not a directory") : QStringLiteral("No such file or directory")));
         EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
@@ -63,7 +90,7 @@ TEST(StartUpCheck, EveryBrokenPictureIsNamedOnOneLineBeforeFormLoad)
     pictures.remove(QStringLiteral("_FR2.bmp"));
     FakePlatform platform(pictures.programFolder());
     Game game(platform);
-    const QString problem = startUpProblem(game, platform);
+    const QString problem = checkedInVirtualTime(game, platform);
     EXPECT_TRUE(problem.startsWith(QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable: ")))
         << qPrintable(problem);
     EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("d1.bmp")) + QStringLiteral(": "))) << qPrintable(problem);
@@ -84,7 +111,7 @@ TEST(StartUpCheck, IconsPointingAtAHugePictureStopStartUp)
     }
     FakePlatform platform(pictures.programFolder());
     Game game(platform);
-    const QString problem = startUpProblem(game, platform);
+    const QString problem = checkedInVirtualTime(game, platform);
     EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("sun.ico"))
                                  + QStringLiteral(": image 1 of the icon is 4096x4096, more than 256 on a side")))
         << qPrintable(problem);
@@ -92,6 +119,45 @@ TEST(StartUpCheck, IconsPointingAtAHugePictureStopStartUp)
                                  + QStringLiteral(": the icon lists 100 images, more than 64")))
         << qPrintable(problem);
     EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
+}
+
+// L1.bmp found empty, as a rewrite that truncates it first leaves it for a moment, and
+// changed the given time before the check; then written whole during the check's pause, or not.
+struct SecondLook {
+    const char* name;
+    std::chrono::milliseconds changedAgo;
+    bool mendedDuringThePause;
+    bool starts;
+    qsizetype pauses;
+};
+
+const SecondLook SecondLooks[] = {
+    {"JustChangedAndMendedDuringThePauseStarts", 0ms, true, true, 1},
+    {"JustChangedAndStillBrokenAfterThePauseIsRefused", 0ms, false, false, 1},
+    {"ChangedMoreThanASecondAgoIsRefusedWithoutAPause", 1500ms, true, false, 0},
+};
+
+TEST(StartUpCheck, APictureCaughtJustChangedIsReadOnceMoreAfterAPause)
+{
+    for (const SecondLook& c : SecondLooks) {
+        SCOPED_TRACE(c.name);
+        PictureFolder pictures;
+        const QString path = pictures.path(QStringLiteral("L1.bmp"));
+        QFile emptied(path);
+        ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        emptied.close();
+        VirtualClock clock;
+        clock.nowNs += std::chrono::nanoseconds(c.changedAgo).count();
+        if (c.mendedDuringThePause)
+            clock.duringAPause = [&] { pictures.write(QStringLiteral("L1.bmp"), QSize(32, 32)); };
+        FakePlatform platform(pictures.programFolder());
+        Game game(platform);
+        const QString problem = startUpProblem(game, platform, clock.clock());
+        EXPECT_EQ(problem, c.starts ? QString()
+                                    : QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable: %1: empty file").arg(path));
+        EXPECT_EQ(game.shared.PetState, c.starts ? QStringLiteral("B") : QString()) << "Form_Load ran, or did not";
+        EXPECT_EQ(clock.pauses.size(), c.pauses);
+    }
 }
 
 } // namespace
