@@ -76,10 +76,10 @@ protected:
         game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) {
+        window = x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) {
             return x.windowSize(id) == MainWindowSize;
         });
-        ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+        ASSERT_NE(window, 0u) << "no main window: " << game.fate();
     }
 
     XSession x;
@@ -90,12 +90,10 @@ protected:
 
 TEST_F(BareX, TheGameLeavesNoProcessRunningOnceItEnds)
 {
-    ASSERT_TRUE(waitUntil([&] { return !descendantsBesides(x.serverPid()).isEmpty(); }, 1s))
-        << "the game is not seen among this test's processes";
+    ASSERT_TRUE(game.waitWhileRunning([&] { return !descendantsBesides(x.serverPid()).isEmpty(); }, 1s))
+        << "the game is not seen among this test's processes: " << game.fate();
     x.click(window, Command1.middle());
-    ASSERT_TRUE(game.waitForFinished(5000));
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    ASSERT_EQ(game.endsWithin(5s), 0) << game.fate();
     const QStringList left = descendantsBesides(x.serverPid());
     EXPECT_TRUE(left.isEmpty()) << "still running: " << qPrintable(left.join(QStringLiteral(", ")));
 }
@@ -103,12 +101,13 @@ TEST_F(BareX, TheGameLeavesNoProcessRunningOnceItEnds)
 // Once the window has drawn its captions, so the fonts are loaded when the server dies.
 TEST_F(BareX, TheXServerDyingEndsTheGameWithStatusOneAndQtsReason)
 {
-    ASSERT_TRUE(waitUntil([&] { return looksEnabled(x.screenshot(window), Command1); }, 10s)) << "no exit button drawn";
+    ASSERT_TRUE(game.waitWhileRunning([&] { return looksEnabled(x.screenshot(window), Command1); }, 10s))
+        << "no exit button drawn: " << game.fate();
     ASSERT_EQ(::kill(pid_t(x.serverPid()), SIGKILL), 0);
-    ASSERT_TRUE(game.waitForFinished(10000)) << "the game hung when its X server died";
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "the game died of a signal, dumping core";
-    EXPECT_EQ(game.exitCode(), 1);
-    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    const int status = game.endsWithin(10s);
+    ASSERT_TRUE(game.hasEnded()) << "the game hung when its X server died";
+    EXPECT_EQ(status, 1) << "status -1: the game died of a signal, dumping core; " << game.fate();
+    const QString errors = QString::fromUtf8(game.errors());
     EXPECT_TRUE(errors.contains(QStringLiteral("The X11 connection broke"))) << qPrintable(errors);
     // In a sanitizer build, a report of its own would follow Qt's line.
     EXPECT_FALSE(errors.contains(QStringLiteral("Sanitizer"))) << qPrintable(errors);

@@ -36,10 +36,9 @@ Ended run(const QString& program, const QStringList& args, const QProcessEnviron
     game.setProcessEnvironment(env);
     game.start(program, args);
     Ended ended;
-    if (game.waitForFinished(20000) && game.exitStatus() == QProcess::NormalExit)
-        ended.status = game.exitCode();
+    ended.status = game.endsWithin(20s);
     ended.out = QString::fromLocal8Bit(game.readAllStandardOutput());
-    ended.err = QString::fromLocal8Bit(game.readAllStandardError());
+    ended.err = QString::fromLocal8Bit(game.errors());
     return ended;
 }
 

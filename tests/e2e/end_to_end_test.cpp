@@ -18,7 +18,7 @@ protected:
     void dismissMessageBox()
     {
         const QString title = QStringLiteral("^Pilemo$");
-        ASSERT_NE(x.waitForWindow(title, 30s, [this](unsigned long id) { return x.isDialog(id); }), 0u) << "no message box";
+        ASSERT_NE(x.waitForWindow(game, title, 30s, [this](unsigned long id) { return x.isDialog(id); }), 0u) << "no message box";
         const auto windows = x.windows(title);
         ASSERT_TRUE(windows) << "the windows could not be listed";
         for (unsigned long window : *windows) {
@@ -37,22 +37,21 @@ TEST_P(StartedFrom, TheEggHatchesThePetWalksAndExitEndsTheGame)
     QTemporaryDir elsewhere;
     const QString where = QString::fromUtf8(GetParam());
     start(BuildDir + QStringLiteral("bin/pilemo"), where == u"build" ? BuildDir : where == u"temp" ? elsewhere.path() : where);
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
-    ASSERT_NE(window, 0u);
-    EXPECT_EQ(x.windowSize(window), QSize(547, 455));
+    const unsigned long window = waitForMainWindow(30s);
+    ASSERT_NE(window, 0u) << "no window of the main window's size";
 
     const QImage egg = stored(QStringLiteral("egg.xpm"));
-    EXPECT_TRUE(waitUntil([&] { return showsAt(x.screenshot(window), egg, PetPlace)
-                                       || showsAt(x.screenshot(window), built(QStringLiteral("b1.bmp")), PetPlace); }, 1s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { return showsAt(x.screenshot(window), egg, PetPlace)
+                                                || showsAt(x.screenshot(window), built(QStringLiteral("b1.bmp")), PetPlace); }, 1s))
         << "neither the egg nor its first crack at the pet's place";
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(game.waitWhileRunning([&] {
         const QImage shot = x.screenshot(window);
         return !shot.isNull() && !showsAt(shot, egg, PetPlace);
     }, 1500ms))
         << "the egg did not change within 1.5 s";
 
     const QImage walkingLeft[] = {built(QStringLiteral("L1.bmp")), built(QStringLiteral("L2.bmp"))};
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(game.waitWhileRunning([&] {
         const QImage shot = x.screenshot(window);
         for (const QImage& frame : walkingLeft) {
             const auto walkedTo = findOnRow(shot, frame);
@@ -99,7 +98,7 @@ TEST_F(EndToEnd, ABrokenPictureFolderIsNamedInFullBeforeAnyWindowOpens)
     start(copy.program());
     dismissMessageBox();
     EXPECT_EQ(exitStatus(5s), 1);
-    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    const QString errors = QString::fromUtf8(game.errors());
     EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("d1.bmp")))) << qPrintable(errors);
     EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("L2.bmp")))) << qPrintable(errors);
 }
@@ -111,7 +110,7 @@ TEST_F(EndToEnd, APictureFolderFoundNowhereIsNamedBeforeAnyWindowOpens)
     start(copy.program());
     dismissMessageBox();
     EXPECT_EQ(exitStatus(5s), 1);
-    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    const QString errors = QString::fromUtf8(game.errors());
     EXPECT_TRUE(errors.contains(QStringLiteral("pilemo: Pilemo cannot start: cannot find its picture folder %1: No such file or directory\n")
                                     .arg(copy.path(QString()))))
         << qPrintable(errors);
@@ -121,11 +120,11 @@ TEST_F(EndToEnd, APictureThatVanishesWhileTheGameRunsEndsItWithStatusOne)
 {
     GameCopy copy;
     start(copy.program());
-    ASSERT_NE(x.waitForWindow(QStringLiteral("^Pilemo$"), 30s), 0u);
+    ASSERT_NE(waitForMainWindow(30s), 0u);
     QFile::remove(copy.path(QStringLiteral("b3.bmp"))); // shown 2.2 s after start
     dismissMessageBox();
     EXPECT_EQ(exitStatus(5s), 1);
-    const QString errors = QString::fromUtf8(game.readAllStandardError());
+    const QString errors = QString::fromUtf8(game.errors());
     EXPECT_TRUE(errors.contains(copy.path(QStringLiteral("b3.bmp")))) << qPrintable(errors);
 }
 

@@ -7,16 +7,16 @@
 
 #include "core/picture_files.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <iterator>
 #include <cstdio>
@@ -56,6 +56,51 @@ bool writeAll(const QByteArray& path, const QByteArray& bytes, mode_t mode)
     return ::close(fd) == 0 && written;
 }
 
+// Writes the bytes over the file from its start and only then cuts it to their size, so
+// a reader meets the old bytes or the new ones, never an emptied file.
+bool rewriteInPlace(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size()
+                         && ::ftruncate(fd, bytes.size()) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+// Counts the reads of files, as inotify reports them: each handle opened on one of them
+// without writing that has been closed since the count began.
+class FileReads {
+public:
+    explicit FileReads(const QList<QByteArray>& paths) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watching_ = fd_ >= 0;
+        for (const QByteArray& path : paths)
+            watching_ = watching_ && ::inotify_add_watch(fd_, path.constData(), IN_CLOSE_NOWRITE) >= 0;
+    }
+    ~FileReads() { ::close(fd_); }
+    FileReads(const FileReads&) = delete;
+    FileReads& operator=(const FileReads&) = delete;
+    bool watching() const { return watching_; }
+    int count()
+    {
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(fd_, events, sizeof events)) > 0;) {
+            for (const char* at = events; at < events + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                count_ += (event->mask & IN_CLOSE_NOWRITE) != 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    int fd_;
+    bool watching_ = false;
+    int count_ = 0;
+};
+
 // A copy of the built game laid out like an install in <temp>/<name>/ (bin/pilemo and
 // share/games/pilemo/ with the pictures), where the name is any bytes, started through
 // the link <temp>/pilemo so that only its real path names it.
@@ -90,16 +135,24 @@ private:
     bool ok_ = false;
 };
 
-class HostileDisk : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
-
+// A game started on an X server of its own, and what a player sees of it there.
+class DisplayedGame {
+public:
     void start(const QString& program, const QString& workingDirectory)
     {
         game.setProcessEnvironment(x.environment());
         game.setWorkingDirectory(workingDirectory);
         game.start(program, {});
-        ASSERT_TRUE(game.waitForStarted(5000));
+        ASSERT_TRUE(game.waitForStarted(5000)) << qPrintable(game.errorString());
+    }
+
+    // The game's main window, which its size tells from the error message box of the same
+    // name, or 0 if none opened or the game ended first.
+    unsigned long mainWindow()
+    {
+        return x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) {
+            return x.windowSize(id) == MainWindowSize;
+        });
     }
 
     // Waits for the game to end, answering any error message box with Return as a person
@@ -107,16 +160,13 @@ protected:
     // within the timeout.
     int endsWithin(std::chrono::milliseconds timeout, const std::function<void()>& look = {})
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!game.waitForFinished(200)) {
-            if (clock.elapsed() > timeout.count())
-                return -1;
+        game.waitWhileRunning([&] {
             x.answerDialogs(QStringLiteral("^Pilemo$"));
             if (look)
                 look();
-        }
-        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+            return false;
+        }, timeout);
+        return game.endsWithin(0ms);
     }
 
     // What the main window last showed of the pet; kept while the window cannot be seen.
@@ -134,8 +184,20 @@ protected:
         seen = findAnyOnRow(shot, walking) ? Pet::Walking : findOnRow(shot, dead) ? Pet::Dead : Pet::Otherwise;
     }
 
+    // Whether the main window shows the pet walking before the game ends or 30 s pass.
+    bool petSeenWalking()
+    {
+        Pet pet = Pet::NotSeen;
+        return game.waitWhileRunning([&] { lookAtThePet(pet); return pet == Pet::Walking; }, 30s);
+    }
+
     XSession x;
     TestProcess game;
+};
+
+class HostileDisk : public ::testing::Test, protected DisplayedGame {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.ready()) << "Xvfb did not start"; }
 };
 
 // Exchanges two names in a tight loop until stopped, so each read of either name may
@@ -169,17 +231,35 @@ TEST_F(HostileDisk, APictureSwappedWithAFifoWhileTheGameStartsAndWalksNeverHangs
     ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
     {
         const SwapLoop swapping(picture, fifo);
-        for (int run = 0; run < 6; ++run) {
-            SCOPED_TRACE(run);
-            start(copy.launcher(), QDir::tempPath());
-            // L1.bmp is checked at start-up and read every 400 ms once the pet walks at 4.2 s;
-            // nothing else reads it, so only a walking pet can meet the FIFO after start-up.
-            Pet pet = Pet::NotSeen;
-            const int status = endsWithin(20s, [&] { lookAtThePet(pet); });
-            ASSERT_NE(pet, Pet::Dead) << "the pet died, so the game stopped reading L1.bmp: this run proves nothing";
-            ASSERT_EQ(status, 1) << "the game hung or ended otherwise, the pet last seen "
-                                 << (pet == Pet::Walking ? "walking" : pet == Pet::NotSeen ? "nowhere" : "neither walking nor dead");
-            const QList<QByteArray> lines = gameLines(game.readAllStandardError());
+        // Six games side by side, each on a display of its own.
+        std::array<DisplayedGame, 6> runs;
+        std::array<Pet, 6> pets{};
+        for (DisplayedGame& run : runs) {
+            ASSERT_TRUE(run.x.ready()) << "Xvfb did not start";
+            run.start(copy.launcher(), QDir::tempPath());
+        }
+        // L1.bmp is checked at start-up and read at every other step, 400 ms apart, once
+        // the pet walks left at 4.2 s; nothing else reads it, so only a walking pet can
+        // meet the FIFO after start-up.
+        waitUntil([&] {
+            bool allEnded = true;
+            for (size_t i = 0; i < runs.size(); ++i) {
+                if (runs[i].game.hasEnded())
+                    continue;
+                allEnded = false;
+                runs[i].x.answerDialogs(QStringLiteral("^Pilemo$"));
+                runs[i].lookAtThePet(pets[i]);
+            }
+            return allEnded;
+        }, 25s);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NE(pets[i], Pet::Dead) << "the pet died, so the game stopped reading L1.bmp: this run proves nothing";
+            EXPECT_EQ(runs[i].game.endsWithin(0ms), 1)
+                << "the game hung or ended otherwise, the pet last seen "
+                << (pets[i] == Pet::Walking ? "walking" : pets[i] == Pet::NotSeen ? "nowhere" : "neither walking nor dead")
+                << "; " << runs[i].game.fate();
+            const QList<QByteArray> lines = gameLines(runs[i].game.errors());
             ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
             EXPECT_TRUE(lines[0].contains(picture + ": not a regular file")) << lines[0].constData();
         }
@@ -187,15 +267,19 @@ TEST_F(HostileDisk, APictureSwappedWithAFifoWhileTheGameStartsAndWalksNeverHangs
     ::unlink(fifo.constData());
 }
 
-// Rewrites a file in place, truncating it and writing it again, every 50 ms until stopped.
-// (Every 5 ms, on a loaded machine a rewrite can be caught broken at two reads in a row,
-// which the game rightly reports as a broken picture.)
+// Rewrites files in place, each with its own bytes, every 50 ms until stopped, so none
+// stands unchanged for long. (A rewrite that empties a file first leaves it empty for up to
+// some 50 ms on a busy disk, and a file caught broken at two reads in a row the game
+// rightly reports.)
 class RewriteLoop {
 public:
-    RewriteLoop(const QByteArray& path, const QByteArray& bytes)
-        : thread_([this, path, bytes] {
+    explicit RewriteLoop(const QList<QByteArray>& paths)
+        : paths_(paths),
+          contents_(contentsOf(paths)),
+          thread_([this] {
               while (!stop_) {
-                  writeAll(path, bytes, 0644);
+                  for (qsizetype i = 0; i < paths_.size(); ++i)
+                      rewriteInPlace(paths_[i], contents_[i]);
                   std::this_thread::sleep_for(50ms);
               }
           })
@@ -208,48 +292,67 @@ public:
     }
 
 private:
+    static QList<QByteArray> contentsOf(const QList<QByteArray>& paths)
+    {
+        QList<QByteArray> contents;
+        for (const QByteArray& path : paths)
+            contents << readAll(QString::fromLocal8Bit(path));
+        return contents;
+    }
+
+    const QList<QByteArray> paths_;
+    const QList<QByteArray> contents_;
     std::atomic<bool> stop_ = false;
     std::thread thread_;
 };
 
-TEST_F(HostileDisk, APictureRewrittenInPlaceAllTheTimeKeepsThePetWalking)
+TEST_F(HostileDisk, TheWalkingPicturesRewrittenInPlaceAllTheTimeKeepThePetWalking)
 {
     ByteNamedCopy copy("game");
     ASSERT_TRUE(copy.ok());
-    const QByteArray picture = copy.path(QStringLiteral("L1.bmp"));
-    const RewriteLoop rewriting(picture, readAll(PictureDir + QStringLiteral("L1.bmp")));
+    QList<QByteArray> walking;
+    for (const char* file : {"L1.bmp", "L2.bmp", "R1.bmp", "R2.bmp"})
+        walking << copy.path(QString::fromLatin1(file));
     start(copy.launcher(), QDir::tempPath());
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
-    ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
-    Pet pet = Pet::NotSeen;
-    ASSERT_TRUE(waitUntil([&] { lookAtThePet(pet); return pet == Pet::Walking; }, 30s)) << "the pet was never seen walking";
-    // Walking reads L1.bmp every 400 ms: some twenty reads, each of which may meet it half written.
-    QThread::sleep(8);
-    ASSERT_EQ(game.state(), QProcess::Running) << gameLines(game.readAllStandardError()).join('\n').constData();
+    const unsigned long window = mainWindow();
+    ASSERT_NE(window, 0u) << "no main window: " << game.fate();
+    ASSERT_TRUE(petSeenWalking()) << "the pet was never seen walking: " << game.fate();
+    {
+        const RewriteLoop rewriting(walking);
+        FileReads reads(walking);
+        ASSERT_TRUE(reads.watching());
+        // Each step, 200 ms apart, shows one of them, read again since it never settles.
+        ASSERT_TRUE(game.waitWhileRunning([&] { return reads.count() >= 40; }, 20s))
+            << reads.count() << " reads of the walking pictures while they were rewritten; " << game.fate();
+    }
+    ASSERT_TRUE(petSeenWalking()) << game.fate();
     x.click(window, ExitButton);
-    EXPECT_EQ(endsWithin(5s), 0);
+    EXPECT_EQ(endsWithin(5s), 0) << game.fate();
 }
 
-// Writes a file anew and holds a write lease on it from then until the test ends, or, if
-// told to let go, until a reader's open breaks it. Its holder is told of the break by
-// SIGIO, which this test ignores. Freshly written, the file is read again at its next use.
+// Rewrites a file in place and holds a write lease on it from then until the test ends,
+// or, if told to let go, until a reader's open breaks it. Its holder is told of the break
+// by SIGIO, which this test ignores. Freshly written, the file is read again at its next use.
 class WriteLease {
 public:
     WriteLease(const QByteArray& path, bool letGo)
         : thread_([this, path, letGo] {
-              writeAll(path, readAll(QString::fromLocal8Bit(path)), 0644);
+              rewriteInPlace(path, readAll(QString::fromLocal8Bit(path)));
+              FileReads reads({path});
               const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
               // The game may have the file open for a moment, which forbids the lease.
               while (!stop_ && ::fcntl(fd, F_SETLEASE, F_WRLCK) != 0)
                   std::this_thread::sleep_for(1ms);
-              held_ = !stop_;
               while (!stop_ && ::fcntl(fd, F_GETLEASE) == F_WRLCK)
                   std::this_thread::sleep_for(1ms);
+              const int readsBefore = reads.count();
               broken_ = !stop_;
               if (letGo)
                   ::fcntl(fd, F_SETLEASE, F_UNLCK);
-              while (!stop_)
+              while (!stop_) {
+                  readsSince_ = reads.count() - readsBefore;
                   std::this_thread::sleep_for(1ms);
+              }
               ::close(fd);
           })
     {
@@ -261,11 +364,13 @@ public:
     }
     // Whether a reader has broken the lease.
     bool broken() const { return broken_; }
+    // The reads of the file since the break: each one a reader opened and closed again.
+    int readsSinceTheBreak() const { return readsSince_; }
 
 private:
     std::atomic<bool> stop_ = false;
-    std::atomic<bool> held_ = false;
     std::atomic<bool> broken_ = false;
+    std::atomic<int> readsSince_ = 0;
     std::thread thread_;
 };
 
@@ -278,23 +383,22 @@ TEST_F(HostileDisk, AWriteLeaseLetGoAtItsBreakKeepsThePetWalkingAndOneHeldEndsTh
         ASSERT_TRUE(copy.ok());
         const QByteArray picture = copy.path(QStringLiteral("L1.bmp"));
         start(copy.launcher(), QDir::tempPath());
-        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
-        ASSERT_NE(window, 0u) << "the game " << (game.state() == QProcess::Running ? "runs" : "ended") << " with status "
-                              << game.exitCode() << ": " << qPrintable(QString::fromUtf8(game.readAllStandardError()));
-        Pet pet = Pet::NotSeen;
-        ASSERT_TRUE(waitUntil([&] { lookAtThePet(pet); return pet == Pet::Walking; }, 30s)) << "the pet was never seen walking";
+        const unsigned long window = mainWindow();
+        ASSERT_NE(window, 0u) << "no main window: " << game.fate();
+        ASSERT_TRUE(petSeenWalking()) << "the pet was never seen walking: " << game.fate();
         const WriteLease lease(picture, letGo);
-        ASSERT_TRUE(waitUntil([&] { return lease.broken(); }, 10s)) << "the walking pet never opened L1.bmp";
+        ASSERT_TRUE(game.waitWhileRunning([&] { return lease.broken(); }, 10s)) << "the walking pet never opened L1.bmp: " << game.fate();
         if (letGo) {
-            // Four more reads of L1.bmp.
-            QThread::sleep(2);
-            ASSERT_EQ(game.state(), QProcess::Running) << gameLines(game.readAllStandardError()).join('\n').constData();
+            // The read after the break takes the file its holder let go, and walking goes on.
+            ASSERT_TRUE(game.waitWhileRunning([&] { return lease.readsSinceTheBreak() > 0; }, 10s))
+                << "L1.bmp was not read again: " << game.fate();
+            ASSERT_TRUE(petSeenWalking()) << game.fate();
             x.click(window, ExitButton);
-            EXPECT_EQ(endsWithin(5s), 0);
+            EXPECT_EQ(endsWithin(5s), 0) << game.fate();
             continue;
         }
-        EXPECT_EQ(endsWithin(10s), 1);
-        const QList<QByteArray> lines = gameLines(game.readAllStandardError());
+        EXPECT_EQ(endsWithin(10s), 1) << game.fate();
+        const QList<QByteArray> lines = gameLines(game.errors());
         ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
         EXPECT_TRUE(lines[0].contains(picture + ": Resource temporarily unavailable")) << lines[0].constData();
     }
@@ -309,13 +413,12 @@ TEST_F(HostileDisk, AGameInAFolderWhoseNameIsNotUtf8HatchesWalksAndExits)
     ASSERT_TRUE(copy.ok());
     QTemporaryDir elsewhere;
     start(copy.launcher(), elsewhere.path());
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
-    ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
-    // Walking reads L1.bmp and L2.bmp from the folder at every step; a failed read ends the game.
-    QThread::sleep(6);
-    ASSERT_EQ(game.state(), QProcess::Running) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
+    const unsigned long window = mainWindow();
+    ASSERT_NE(window, 0u) << "no main window: " << game.fate();
+    // The walking pictures come from the folder, where the pet's first step reads them.
+    ASSERT_TRUE(petSeenWalking()) << "the pet was never seen walking: " << game.fate();
     x.click(window, ExitButton);
-    EXPECT_EQ(endsWithin(5s), 0);
+    EXPECT_EQ(endsWithin(5s), 0) << game.fate();
 }
 
 TEST_F(HostileDisk, APictureMissingFromAFolderWhoseNameIsNotUtf8IsNamedExactlyOnOneLine)
@@ -325,8 +428,8 @@ TEST_F(HostileDisk, APictureMissingFromAFolderWhoseNameIsNotUtf8IsNamedExactlyOn
     ::unlink(copy.path(QStringLiteral("d1.bmp")).constData());
     // The build folder holds every picture, and must not be read instead.
     start(copy.launcher(), BuildDir);
-    EXPECT_EQ(endsWithin(10s), 1);
-    const QList<QByteArray> lines = gameLines(game.readAllStandardError());
+    EXPECT_EQ(endsWithin(10s), 1) << game.fate();
+    const QList<QByteArray> lines = gameLines(game.errors());
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').constData();
     EXPECT_TRUE(lines[0].contains("/bad-\\xff\\xfe dir\\nx/share/games/pilemo/d1.bmp: No such file or directory")) << lines[0].constData();
 }

@@ -29,7 +29,7 @@ TEST_F(PetDay, SleepShowsTheMoonAndTheSleepingPetASecondApartAndWalkingBringsBac
     const QImage sun = builtIcon(QStringLiteral("sun.ico"));
     const Span pressed = click(window, B_Sleep);
     Frame frame;
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, moon, SunPlace); }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return showsAt(frame.shot, moon, SunPlace); }, 3s))
         << "no moon on Im_sun after \"Спать\": " << qPrintable(keep(frame.shot, "no-moon"));
 
     const Sequence sleep = watchSequence(window, pressed.from, builtSeries(QStringLiteral("ss%1.bmp"), 2), 6s);
@@ -43,7 +43,7 @@ TEST_F(PetDay, SleepShowsTheMoonAndTheSleepingPetASecondApartAndWalkingBringsBac
         << "clicked within " << pressed << ", ss2 first shown within " << sleep.shown[1];
 
     click(window, B_Go);
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, sun, SunPlace); }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return showsAt(frame.shot, sun, SunPlace); }, 3s))
         << "no sun on Im_sun after \"Ходить\": " << qPrintable(keep(frame.shot, "no-sun"));
     EXPECT_TRUE(waitForWalkingPet(window, 5s)) << "the pet did not walk after \"Ходить\": "
                                               << qPrintable(keep(x.screenshot(window), "no-walk"));
@@ -52,17 +52,17 @@ TEST_F(PetDay, SleepShowsTheMoonAndTheSleepingPetASecondApartAndWalkingBringsBac
 TEST_F(PetDay, ThePotIsServedBesideThePetWhoEatsIt)
 {
     click(window, B_food);
-    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    const unsigned long menu = x.waitForWindow(game, MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     click(menu, PotMiddle);
-    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
 
     const QList<QImage> pot = builtSeries(QStringLiteral("fk_%1.bmp"), 4);
     const QList<QImage> eating = builtSeries(QStringLiteral("e%1.bmp"), 2);
     std::set<int> poses;
     std::optional<int> firstServed;
     Frame frame;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(game.waitWhileRunning([&] {
         frame = grab(window);
         const auto pet = findAnyOnRow(frame.shot, eating);
         if (!pet)
@@ -115,37 +115,37 @@ TEST_F(PetDay, AKeyboardOnlyPlayerFeedsThePetAndQuits)
 {
     // Given the focus once, as a desktop gives it to a new window; from here on only keys.
     x.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
-    ASSERT_TRUE(waitUntil([&] { return holdsTheFocus(x, window); }, 3s));
+    ASSERT_TRUE(game.waitWhileRunning([&] { return holdsTheFocus(x, window); }, 3s));
     const auto press = [this](const QStringList& keys) { x.run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys); };
     // From the die button, five steps along the buttons to "Кормить".
     press({"Tab", "Tab", "Tab", "Tab", "Tab", "space"});
-    unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    unsigned long menu = x.waitForWindow(game, MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "Space on \"Кормить\" opened no menu";
-    EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, menu); }, 3s)) << "the menu opened without the keyboard";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return holdsTheFocus(x, menu); }, 3s)) << "the menu opened without the keyboard";
     press({"Escape"});
-    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "Escape left the menu open";
-    EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, window); }, 3s)) << "the keyboard did not come back";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return x.noWindow(MenuTitle); }, 3s)) << "Escape left the menu open";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return holdsTheFocus(x, window); }, 3s)) << "the keyboard did not come back";
 
     press({"space"});
-    menu = x.waitForWindow(MenuTitle, 5s);
+    menu = x.waitForWindow(game, MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "the menu did not open again";
-    ASSERT_TRUE(waitUntil([&] { return holdsTheFocus(x, menu); }, 3s));
+    ASSERT_TRUE(game.waitWhileRunning([&] { return holdsTheFocus(x, menu); }, 3s));
     const QPoint pot(8, 64);
     const QPoint iceCream(88, 64);
     QImage shot;
-    EXPECT_TRUE(waitUntil([&] { shot = x.screenshot(menu); return framed(shot, pot) && !framed(shot, iceCream); }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { shot = x.screenshot(menu); return framed(shot, pot) && !framed(shot, iceCream); }, 3s))
         << "the pot is not framed on opening: " << qPrintable(keep(shot, "menu-opened"));
     press({"Right"});
-    EXPECT_TRUE(waitUntil([&] { shot = x.screenshot(menu); return framed(shot, iceCream) && !framed(shot, pot); }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { shot = x.screenshot(menu); return framed(shot, iceCream) && !framed(shot, pot); }, 3s))
         << "the frame did not move to the ice cream: " << qPrintable(keep(shot, "menu-right"));
     press({"Return"});
-    EXPECT_TRUE(waitUntil([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return x.noWindow(MenuTitle); }, 3s)) << "the menu stayed open";
     const QImage served = built(QStringLiteral("fc_1.bmp"));
     Frame frame;
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return findOnRow(frame.shot, served).has_value(); }, 5s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return findOnRow(frame.shot, served).has_value(); }, 5s))
         << "no ice cream served: " << qPrintable(keep(frame.shot, "no-ice-cream"));
 
-    EXPECT_TRUE(waitUntil([&] { return holdsTheFocus(x, window); }, 3s)) << "the keyboard did not come back";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return holdsTheFocus(x, window); }, 3s)) << "the keyboard did not come back";
     press({"ctrl+q"});
     EXPECT_EQ(exitStatus(5s), 0) << "Ctrl+Q did not end the game";
 }
@@ -163,14 +163,14 @@ TEST_P(FoodMenuPlacement, OpensTitledFoodBesideTheMainWindow)
     const unsigned long window = startBuiltGame();
     ASSERT_NE(window, 0u);
     x.moveWindow(window, GetParam().mainWindow);
-    ASSERT_TRUE(waitUntil([&] { return x.windowPosition(window) == GetParam().mainWindow; }, 3s));
+    ASSERT_TRUE(game.waitWhileRunning([&] { return x.windowPosition(window) == GetParam().mainWindow; }, 3s));
 
     click(window, B_food);
-    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    const unsigned long menu = x.waitForWindow(game, MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     EXPECT_EQ(x.windowSize(menu), QSize(251, 170));
     std::optional<QPoint> at;
-    EXPECT_TRUE(waitUntil([&] { at = x.windowPosition(menu); return at == GetParam().menu; }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { at = x.windowPosition(menu); return at == GetParam().menu; }, 3s))
         << "the menu stands at " << (at ? QStringLiteral("%1, %2").arg(at->x()).arg(at->y()) : QStringLiteral("no known place")).toStdString();
 }
 
@@ -205,7 +205,7 @@ TEST_F(RunningGame, NeitherWindowOffersMaximiseOnlyMinimiseAndClose)
     const unsigned long window = startBuiltGame();
     ASSERT_NE(window, 0u);
     click(window, B_food);
-    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    const unsigned long menu = x.waitForWindow(game, MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     for (const unsigned long shown : {window, menu}) {
         const auto hints = motifHints(x, shown);
@@ -238,7 +238,7 @@ TEST_F(RunningGame, TheFoodWindowIsTransientForTheMainWindowAndBothOfferTheGames
     const unsigned long window = startBuiltGame();
     ASSERT_NE(window, 0u);
     click(window, B_food);
-    const unsigned long menu = x.waitForWindow(MenuTitle, 5s);
+    const unsigned long menu = x.waitForWindow(game, MenuTitle, 5s);
     ASSERT_NE(menu, 0u) << "no window titled \"Food\" after \"Кормить\"";
     const auto transient = x.query(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(menu), QStringLiteral("WM_TRANSIENT_FOR")});
     ASSERT_TRUE(transient);

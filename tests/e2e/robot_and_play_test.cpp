@@ -24,7 +24,7 @@ TEST_F(RobotFriend, ComesInFromTheLeftEdgeAndPlaysWithThePet)
     QList<int> robotPlaces;
     std::set<int> playPoses;
     Frame frame;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(game.waitWhileRunning([&] {
         frame = grab(window);
         if (const auto robot = findAnyOnRow(frame.shot, walkingRight))
             robotPlaces << robot->left;
@@ -40,7 +40,7 @@ TEST_F(RobotFriend, ComesInFromTheLeftEdgeAndPlaysWithThePet)
     EXPECT_GT(robotPlaces.last(), robotPlaces.first()) << "the robot did not move";
 
     const QList<QImage> walkingLeft = robotWalking("L");
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return findAnyOnRow(frame.shot, walkingLeft).has_value(); }, 8s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return findAnyOnRow(frame.shot, walkingLeft).has_value(); }, 8s))
         << "the robot did not walk off after playing: " << qPrintable(keep(frame.shot, "robot-leaves"));
 }
 
@@ -58,9 +58,9 @@ bool anyLooksEnabled(const QImage& shot)
 
 // Names what the screenshot shows that a click on a button would have brought about,
 // were it not greyed out; empty if nothing.
-QString effectOfAButton(const XSession& x, const QProcess& game, const QImage& shot)
+QString effectOfAButton(const XSession& x, TestProcess& game, const QImage& shot)
 {
-    if (game.state() != QProcess::Running)
+    if (game.hasEnded())
         return QStringLiteral("the game ended");
     if (shot.isNull())
         return QStringLiteral("no screenshot could be taken");
@@ -97,11 +97,11 @@ TEST_F(PlayTime, GreysOutEveryButtonIgnoresClicksOnThemAndGivesThemBackTwentySec
     const Span pressed = click(window, B_play);
 
     Frame frame;
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return allLook(frame.shot, false); }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return allLook(frame.shot, false); }, 3s))
         << "not every button greyed out: " << qPrintable(keep(frame.shot, "play-greyed"));
     const QList<QImage> walking = walkingPictures();
     std::optional<Sighting> firstStep;
-    waitUntil([&] { firstStep = findAnyOnRow(grab(window).shot, walking); return firstStep.has_value(); }, 3s);
+    game.waitWhileRunning([&] { firstStep = findAnyOnRow(grab(window).shot, walking); return firstStep.has_value(); }, 3s);
     const bool walksRight = firstStep && firstStep->index >= 2;
     ASSERT_TRUE(walksRight && firstStep->left > PetPlace.x() && firstStep->left < PetPlace.x() + 34)
         << "the pet did not set off right from the egg's place, so the game began after the hatching";
@@ -110,7 +110,7 @@ TEST_F(PlayTime, GreysOutEveryButtonIgnoresClicksOnThemAndGivesThemBackTwentySec
         click(window, button);
     QString effect;
     const qint64 clicked = clock.elapsed();
-    waitUntil([&] {
+    game.waitWhileRunning([&] {
         frame = grab(window);
         effect = effectOfAButton(x, game, frame.shot);
         return !effect.isEmpty() || clock.elapsed() > clicked + 2000;
@@ -118,15 +118,15 @@ TEST_F(PlayTime, GreysOutEveryButtonIgnoresClicksOnThemAndGivesThemBackTwentySec
     EXPECT_TRUE(effect.isEmpty()) << "a click on a greyed-out button took effect: " << qPrintable(effect) << "; "
                                   << qPrintable(keep(frame.shot, "greyed-click"));
 
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return anyLooksEnabled(frame.shot); }, 30s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return anyLooksEnabled(frame.shot); }, 30s))
         << "no button came back: " << qPrintable(keep(frame.shot, "play-end"));
     EXPECT_GE(frame.taken.to, pressed.from + 19900) << "a button came back before the game's 20 s were up: "
                                                     << qPrintable(keep(frame.shot, "play-early-end"));
     EXPECT_LE(frame.taken.from, pressed.to + 22000) << "the buttons came back late";
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return allLook(frame.shot, true); }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return allLook(frame.shot, true); }, 3s))
         << "not every button came back: " << qPrintable(keep(frame.shot, "play-back"));
     const QImage sun = builtIcon(QStringLiteral("sun.ico"));
-    EXPECT_TRUE(waitUntil([&] { frame = grab(window); return showsAt(frame.shot, sun, SunPlace); }, 3s))
+    EXPECT_TRUE(game.waitWhileRunning([&] { frame = grab(window); return showsAt(frame.shot, sun, SunPlace); }, 3s))
         << "the game's end did not bring the walk's sun: " << qPrintable(keep(frame.shot, "play-sun"));
 }
 

@@ -1,5 +1,7 @@
 #include "running_game.h"
 
+#include <iostream>
+
 using namespace std::chrono_literals;
 
 std::ostream& operator<<(std::ostream& out, Span span)
@@ -18,28 +20,30 @@ void RunningGame::SetUp()
     ASSERT_TRUE(x.ready()) << "Xvfb did not start";
 }
 
+void RunningGame::TearDown()
+{
+    if (HasFailure())
+        std::cerr << "The game, as the test ends: " << game.fate() << '\n';
+}
+
 void RunningGame::start(const QString& program, const QString& workingDirectory)
 {
     game.setProcessEnvironment(x.environment());
     game.setWorkingDirectory(workingDirectory);
     game.start(program, {});
-    ASSERT_TRUE(game.waitForStarted(5000));
+    ASSERT_TRUE(game.waitForStarted(5000)) << qPrintable(game.errorString());
 }
 
 unsigned long RunningGame::startBuiltGame()
 {
     start(BuildDir + QStringLiteral("bin/pilemo"));
-    if (game.state() != QProcess::Running)
-        return 0;
     // A generous bound: on a busy machine a game can take many seconds to show its window.
-    return x.waitForWindow(QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) { return isMainWindow(id); });
+    return game.state() == QProcess::Running ? waitForMainWindow(30s) : 0;
 }
 
-int RunningGame::exitStatus(std::chrono::milliseconds timeout)
+unsigned long RunningGame::waitForMainWindow(std::chrono::milliseconds timeout)
 {
-    if (!game.waitForFinished(int(timeout.count())))
-        return -1;
-    return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+    return x.waitForWindow(game, QStringLiteral("^Pilemo$"), timeout, [this](unsigned long id) { return isMainWindow(id); });
 }
 
 Frame RunningGame::grab(unsigned long window) const
@@ -63,11 +67,11 @@ Span RunningGame::click(unsigned long window, QPoint at) const
     return {from, clock.elapsed()};
 }
 
-bool RunningGame::waitForWalkingPet(unsigned long window, std::chrono::milliseconds timeout) const
+bool RunningGame::waitForWalkingPet(unsigned long window, std::chrono::milliseconds timeout)
 {
     const QList<QImage> walking = walkingPictures();
     std::optional<int> firstPlace;
-    return waitUntil([&] {
+    return game.waitWhileRunning([&] {
         const auto seen = findAnyOnRow(x.screenshot(window), walking);
         if (!seen)
             return false;

@@ -39,19 +39,25 @@ struct Sequence {
 class RunningGame : public ::testing::Test {
 protected:
     void SetUp() override;
+    // A failed test also tells how the game stands: a game that ended explains most failed waits.
+    void TearDown() override;
 
     void start(const QString& program, const QString& workingDirectory = BuildDir);
     // Starts the built game and returns its main window, or 0 if none opened.
     unsigned long startBuiltGame();
+    // The game's main window (its size tells it from a message box of the same name), or
+    // 0 if none opened within the timeout or the game ended first.
+    unsigned long waitForMainWindow(std::chrono::milliseconds timeout);
     // Waits for the game to end and returns its exit status, or -1 if it did not end.
-    int exitStatus(std::chrono::milliseconds timeout);
+    int exitStatus(std::chrono::milliseconds timeout) { return game.endsWithin(timeout); }
     bool isMainWindow(unsigned long window) const { return x.windowSize(window) == MainWindowSize; }
 
     Frame grab(unsigned long window) const;
     Span click(unsigned long window, QPoint at) const;
     Span click(unsigned long window, const Button& button) const { return click(window, button.middle()); }
-    // Whether the pet is seen walking: a walking picture at two different places.
-    bool waitForWalkingPet(unsigned long window, std::chrono::milliseconds timeout) const;
+    // Whether the pet is seen walking: a walking picture at two different places. False
+    // also once the game has ended.
+    bool waitForWalkingPet(unsigned long window, std::chrono::milliseconds timeout);
     // Watches the pet's row from the moment given until the pictures have shown one
     // after the other, each first seen where the first one showed. Stops early when
     // the place shows neither the picture awaited nor the one before it.

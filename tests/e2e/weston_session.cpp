@@ -11,6 +11,15 @@ namespace {
 
 const QString Socket = QStringLiteral("pilemo-test");
 
+// Runs a client that asks the compositor for its globals and leaves.
+void askForTheGlobals(const QProcessEnvironment& env)
+{
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral("weston-debug"), {QStringLiteral("--list")});
+    client.waitForFinished(10000);
+}
+
 } // namespace
 
 WestonSession::WestonSession()
@@ -71,7 +80,12 @@ bool WestonSession::recordProtocol()
     // Into a file: weston writes the stream itself and would stall on a full pipe.
     protocol_.start(QStringLiteral("weston-debug"), {QStringLiteral("--output"), runtime_.filePath(QStringLiteral("protocol.log")),
                                                      QStringLiteral("proto")});
-    return protocol_.waitForStarted(5000);
+    // The stream records nothing until weston-debug has subscribed, a while after it
+    // starts; a client's first request seen in the log shows it live.
+    return protocol_.waitForStarted(5000) && waitUntil([&] {
+        askForTheGlobals(env);
+        return protocol().contains(QStringLiteral(".get_registry("));
+    }, 10s);
 }
 
 QString WestonSession::protocol()

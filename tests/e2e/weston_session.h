@@ -15,7 +15,8 @@ public:
     // The variables that put a Qt program on this compositor, natively.
     void addTo(QProcessEnvironment& env) const;
     QImage screenshot() const;
-    // Starts recording every request the clients make, as weston's debug stream shows them.
+    // Starts recording every request the clients make, as weston's debug stream shows
+    // them, and returns once the record is live, or false if it did not start.
     bool recordProtocol();
     QString protocol();
 

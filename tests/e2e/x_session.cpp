@@ -7,9 +7,11 @@
 XSession::XSession(int depth)
 {
     // -displayfd 1: the server picks a free display and prints its number when ready.
-    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1024x768x%1").arg(depth), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
+    // -noreset: by default the server resets whenever its last client leaves, and drops
+    // a client that connects meanwhile.
+    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x%1").arg(depth),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (server_.waitForStarted(5000) && server_.waitForReadyRead(10000))
         display_ = u':' + QString::fromLatin1(server_.readLine().trimmed());
 }
@@ -107,6 +109,14 @@ unsigned long XSession::waitForWindow(const QString& pattern, std::chrono::milli
     return window;
 }
 
+unsigned long XSession::waitForWindow(TestProcess& program, const QString& pattern, std::chrono::milliseconds timeout,
+                                      const std::function<bool(unsigned long)>& test) const
+{
+    unsigned long window = 0;
+    program.waitWhileRunning([&] { return (window = waitForWindow(pattern, std::chrono::milliseconds(0), test)) != 0; }, timeout);
+    return window;
+}
+
 bool XSession::isDialog(unsigned long window) const
 {
     const auto properties = query(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
@@ -201,8 +211,55 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 TestProcess::~TestProcess()
 {
-    if (state() != QProcess::NotRunning) {
+    if (!hasEnded()) {
         kill();
         waitForFinished(3000);
     }
+}
+
+void TestProcess::start(const QString& program, const QStringList& arguments)
+{
+    errors_.clear();
+    QProcess::start(program, arguments);
+}
+
+bool TestProcess::hasEnded()
+{
+    // Without an event loop only a wait notices the end and reads what is left in the pipes.
+    if (state() != QProcess::NotRunning)
+        waitForFinished(0);
+    return state() == QProcess::NotRunning;
+}
+
+int TestProcess::endsWithin(std::chrono::milliseconds timeout)
+{
+    if (state() != QProcess::NotRunning)
+        waitForFinished(int(timeout.count()));
+    if (state() != QProcess::NotRunning || exitStatus() != QProcess::NormalExit)
+        return -1;
+    return exitCode();
+}
+
+QByteArray TestProcess::errors()
+{
+    errors_ += readAllStandardError();
+    return errors_;
+}
+
+std::string TestProcess::fate()
+{
+    const bool ended = hasEnded();
+    QString how = QStringLiteral("the program still runs");
+    if (ended && exitStatus() == QProcess::NormalExit)
+        how = QStringLiteral("the program ended by itself with status %1").arg(exitCode());
+    else if (ended)
+        how = QStringLiteral("the program died of a signal");
+    return (how + QStringLiteral(", having written on standard error: ") + QString::fromLocal8Bit(errors())).toStdString();
+}
+
+bool TestProcess::waitWhileRunning(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    bool ended = false;
+    const bool stopped = waitUntil([&] { return condition() || (ended = hasEnded()); }, timeout);
+    return stopped && !ended;
 }

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
+
+class TestProcess;
 
 // A private X server (Xvfb) for one test, with the tools a person's hands and eyes
 // would be: xdotool to find windows, move and click; import to take screenshots.
@@ -32,6 +35,9 @@ public:
     // test, or 0 once the timeout passes.
     unsigned long waitForWindow(const QString& pattern, std::chrono::milliseconds timeout,
                                 const std::function<bool(unsigned long)>& test = {}) const;
+    // As above, for a window the program shows: 0 also once the program has ended.
+    unsigned long waitForWindow(TestProcess& program, const QString& pattern, std::chrono::milliseconds timeout,
+                                const std::function<bool(unsigned long)>& test = {}) const;
     // Whether the window says it is a dialog: transient for another window, or of the
     // dialog type. False when it says neither or the query failed.
     bool isDialog(unsigned long window) const;
@@ -56,9 +62,28 @@ private:
 };
 
 // A program a test starts: killed, if it still runs, when the test is done with it.
+// A test that reads its end asks through these, which see an end that no event loop
+// has reported, rather than through state() and readAllStandardError().
 class TestProcess : public QProcess {
 public:
     ~TestProcess() override;
+    // Starts the program afresh, forgetting what an earlier run wrote.
+    void start(const QString& program, const QStringList& arguments);
+    // Whether the program has ended; an end is then reaped, with the last it wrote.
+    bool hasEnded();
+    // Waits for the program to end and gives its exit status, or -1 if it still runs
+    // after the timeout or died of a signal.
+    int endsWithin(std::chrono::milliseconds timeout);
+    // Everything the program has written on standard error so far.
+    QByteArray errors();
+    // For a failed wait's message: "still runs", or how the program ended by itself,
+    // with everything it wrote on standard error.
+    std::string fate();
+    // Polls the condition as waitUntil() does, giving up once the program has ended.
+    bool waitWhileRunning(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+private:
+    QByteArray errors_;
 };
 
 // Polls the condition every 50 ms until it holds or the timeout passes.
