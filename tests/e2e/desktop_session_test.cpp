@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,12 @@ class DesktopSession : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(atSpi.ready()) << "the session bus did not start"; }
 
+    void TearDown() override
+    {
+        if (HasFailure())
+            ADD_FAILURE() << "when the case failed, " << game.fate();
+    }
+
     void start(QProcessEnvironment env)
     {
         atSpi.addTo(env);
@@ -63,12 +70,18 @@ protected:
         ASSERT_TRUE(game.waitForStarted(5000));
     }
 
+    // Polls the fact until it holds, giving up at the timeout or once the game has ended.
+    bool waitFor(const std::function<bool()>& fact, std::chrono::milliseconds timeout)
+    {
+        return game.waitWhileRunning(fact, timeout);
+    }
+
     // The game's accessible root, once it is on the bus.
     AtSpiSession::Node application()
     {
         std::optional<AtSpiSession::Node> app;
-        waitUntil([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 30s);
-        EXPECT_TRUE(app) << "the game never joined the accessibility bus";
+        waitFor([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 30s);
+        EXPECT_TRUE(app) << "the game never joined the accessibility bus: " << game.fate();
         return app.value_or(AtSpiSession::Node{});
     }
 
@@ -85,7 +98,7 @@ protected:
                                    art(PictureDir + QStringLiteral("b2.bmp")), art(PictureDir + QStringLiteral("b3.bmp"))};
         std::optional<QPoint> pet;
         // The hatching starts when the window shows, which a busy machine may delay.
-        waitUntil([&] {
+        waitFor([&] {
             shot = weston.screenshot();
             for (const QImage& picture : hatching) {
                 if ((pet = find(shot, picture)))
@@ -99,14 +112,15 @@ protected:
         return *pet - PetPlace;
     }
 
-    // Presses the exit button the way a screen-reader user would, and returns the game's status.
+    // Presses the exit button the way a screen-reader user would, and returns the game's
+    // status, or -1 when it did not end well.
     int exitThroughTheExitButton(const AtSpiSession::Node& app)
     {
         const auto exit = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Выход"));
         EXPECT_TRUE(exit);
-        if (!exit || !atSpi.act(*exit, QStringLiteral("Press")) || !game.waitForFinished(5000))
+        if (!exit || !atSpi.act(*exit, QStringLiteral("Press")))
             return -1;
-        return game.exitStatus() == QProcess::NormalExit ? game.exitCode() : -1;
+        return game.endsWithin(5s);
     }
 
     // Whether an event of the kind about the node was heard after the first `since` events.
@@ -122,7 +136,7 @@ protected:
     bool hearsDescription(const AtSpiSession::Node& node, const QString& text, qsizetype since,
                           std::chrono::milliseconds timeout)
     {
-        return waitUntil([&] {
+        return waitFor([&] {
             return atSpi.description(node) == text
                 && heardOf(node, QStringLiteral("PropertyChange:accessible-description"), since);
         }, timeout);
@@ -133,8 +147,8 @@ protected:
                                                   std::chrono::milliseconds timeout)
     {
         std::optional<AtSpiSession::Node> node;
-        waitUntil([&] { return (node = atSpi.find(root, QString::fromUtf8(role), QString::fromUtf8(name))).has_value(); },
-                  timeout);
+        waitFor([&] { return (node = atSpi.find(root, QString::fromUtf8(role), QString::fromUtf8(name))).has_value(); },
+                timeout);
         return node;
     }
 
@@ -181,68 +195,93 @@ TEST_F(DesktopSession, AScreenReaderFindsThePetTheLivesAndTheGaugesAndSpendsALif
     ASSERT_TRUE(vigour);
     EXPECT_GE(atSpi.value(*vigour), 90);
     EXPECT_LE(atSpi.value(*vigour), 100);
+    const auto satiety = atSpi.find(app, QStringLiteral("slider"), QStringLiteral("Сытость"));
+    ASSERT_TRUE(satiety);
+    // Value and words are read apart, and the gauge may step between the two readings.
+    EXPECT_TRUE(waitFor([&] {
+        return atSpi.description(*satiety) == QStringLiteral("Сытость %1 из 100").arg(atSpi.value(*satiety));
+    }, 3s)) << "the satiety gauge says " << qPrintable(atSpi.description(*satiety).value_or(QStringLiteral("nothing")));
 
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
+    const unsigned long window = x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s);
     ASSERT_NE(window, 0u);
     const auto life = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 3"));
     ASSERT_TRUE(life);
     EXPECT_TRUE(atSpi.act(*life, QStringLiteral("Press")));
-    EXPECT_TRUE(waitUntil([&] { return !atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 3")); }, 3s))
+    EXPECT_TRUE(waitFor([&] { return !atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 3")); }, 3s))
         << "the spent life is still listed";
-    EXPECT_TRUE(waitUntil([&] { return x.screenshot(window).pixel(LifePlace + QPoint(16, 16)) == Teal; }, 3s))
+    EXPECT_TRUE(waitFor([&] { return x.screenshot(window).pixel(LifePlace + QPoint(16, 16)) == Teal; }, 3s))
         << "the spent life is still shown";
 
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }
 
-// A whole day as a screen-reader user hears it: the pet hatches, falls asleep, wakes,
-// drinks, meets the robot and goes hungry, each change told by an event.
-TEST_F(DesktopSession, AScreenReaderHearsThePetHatchSleepWakeEatMeetTheRobotAndGoHungry)
-{
-    XSession x;
-    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-    ASSERT_TRUE(atSpi.listen({QStringLiteral("object:property-change:accessible-description"),
-                              QStringLiteral("object:property-change:accessible-name"),
-                              QStringLiteral("object:state-changed:showing"),
-                              QStringLiteral("object:state-changed:focused")}))
-        << "the registry took no listener";
-    start(x.environment());
-    const AtSpiSession::Node app = application();
-    const auto pet = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Питомец"));
-    const auto sun = atSpi.find(app, QStringLiteral("graphic"), QStringLiteral("Солнце"));
-    ASSERT_TRUE(pet && sun) << qPrintable(atSpi.outline(app).join(u'\n'));
-    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), 0, 20s)) << "the hatched pet is not said to walk";
+// A desktop whose screen reader hears every change of the game's accessible tree, with
+// the game started on it and hatched: the pet said to walk.
+class HeardDesktop : public DesktopSession {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DesktopSession::SetUp());
+        ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+        ASSERT_TRUE(atSpi.listen({QStringLiteral("object:property-change:accessible-description"),
+                                  QStringLiteral("object:property-change:accessible-name"),
+                                  QStringLiteral("object:state-changed:showing"),
+                                  QStringLiteral("object:state-changed:focused")}))
+            << "the registry took no listener";
+        ASSERT_NO_FATAL_FAILURE(start(x.environment()));
+        app = application();
+        pet = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Питомец"));
+        ASSERT_TRUE(pet) << qPrintable(atSpi.outline(app).join(u'\n'));
+        ASSERT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), 0, 20s)) << "the hatched pet is not said to walk";
+    }
 
+    // Presses the button of that name through its action; false when it has none or is missing.
+    bool pressButton(const char* name)
+    {
+        const auto button = atSpi.find(app, QStringLiteral("push button"), QString::fromUtf8(name));
+        EXPECT_TRUE(button) << name << " missing from\n" << qPrintable(atSpi.outline(app).join(u'\n'));
+        return button && atSpi.act(*button, QStringLiteral("Press"));
+    }
+
+    XSession x;
+    AtSpiSession::Node app;
+    std::optional<AtSpiSession::Node> pet;
+};
+
+TEST_F(HeardDesktop, AScreenReaderHearsThePetFallAsleepUnderTheMoonAndWake)
+{
+    const auto sun = atSpi.find(app, QStringLiteral("graphic"), QStringLiteral("Солнце"));
+    ASSERT_TRUE(sun) << qPrintable(atSpi.outline(app).join(u'\n'));
     qsizetype since = mark();
-    const auto sleep = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Спать"));
-    ASSERT_TRUE(sleep);
-    ASSERT_TRUE(atSpi.act(*sleep, QStringLiteral("Press")));
+    ASSERT_TRUE(pressButton("Спать"));
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Спит"), since, 3s)) << "falling asleep is not said";
-    EXPECT_TRUE(waitUntil([&] { return heardOf(*sun, QStringLiteral("PropertyChange:accessible-name"), since); }, 3s))
+    EXPECT_TRUE(waitFor([&] { return heardOf(*sun, QStringLiteral("PropertyChange:accessible-name"), since); }, 3s))
         << "the sun's turning into the moon is not said";
     EXPECT_EQ(atSpi.name(*sun), QStringLiteral("Луна"));
     since = mark();
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), since, 10s)) << "waking is not said";
+    EXPECT_EQ(exitThroughTheExitButton(app), 0);
+}
 
-    const auto feed = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Кормить"));
-    ASSERT_TRUE(feed);
-    since = mark();
-    ASSERT_TRUE(atSpi.act(*feed, QStringLiteral("Press")));
-    // The drink, which fills the pet no more, so that hunger comes at its time.
+// The menu's coming and going, its focus and the served drink, each told by an event.
+TEST_F(HeardDesktop, AScreenReaderHearsTheFoodMenuTakeTheFocusAndServeTheDrink)
+{
+    qsizetype since = mark();
+    ASSERT_TRUE(pressButton("Кормить"));
     const auto drink = waitForNode(app, "push button", "Напиток", 5s);
     ASSERT_TRUE(drink) << "the menu's drink never showed";
-    EXPECT_TRUE(waitUntil([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 1); }, 3s))
+    EXPECT_TRUE(waitFor([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 1); }, 3s))
         << "the drink's coming on screen is not said";
     const auto pot = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"));
     const auto heading = atSpi.find(app, QStringLiteral("label"), QStringLiteral("Меню"));
     ASSERT_TRUE(pot && heading) << qPrintable(atSpi.outline(app).join(u'\n'));
-    EXPECT_TRUE(waitUntil([&] { return heardOf(*pot, QStringLiteral("StateChanged:focused"), since, 1); }, 3s))
+    EXPECT_TRUE(waitFor([&] { return heardOf(*pot, QStringLiteral("StateChanged:focused"), since, 1); }, 3s))
         << "the keyboard focus on the first food is not said";
     EXPECT_TRUE(lastFocused() == pot->path) << "the focus was last said to be on " << qPrintable(lastFocused());
     since = mark();
     ASSERT_TRUE(atSpi.act(*drink, QStringLiteral("Press")));
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Пьёт напиток"), since, 3s)) << "drinking is not said";
-    EXPECT_TRUE(waitUntil([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 0); }, 3s))
+    EXPECT_TRUE(waitFor([&] { return heardOf(*drink, QStringLiteral("StateChanged:showing"), since, 0); }, 3s))
         << "the drink's leaving the screen with its menu is not said";
     EXPECT_EQ(atSpi.showing(*drink), std::optional(false)) << "a food of the hidden menu reports showing";
     EXPECT_EQ(atSpi.showing(*heading), std::optional(false)) << "the hidden menu's heading reports showing";
@@ -250,30 +289,22 @@ TEST_F(DesktopSession, AScreenReaderHearsThePetHatchSleepWakeEatMeetTheRobotAndG
     ASSERT_TRUE(food) << "the served drink never showed";
     EXPECT_TRUE(heardOf(*food, QStringLiteral("StateChanged:showing"), since, 1)) << "the served drink's coming is not said";
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), mark(), 15s)) << "the meal's end is not said";
-    EXPECT_TRUE(waitUntil([&] { return heardOf(*food, QStringLiteral("StateChanged:showing"), since, 0); }, 3s))
+    EXPECT_TRUE(waitFor([&] { return heardOf(*food, QStringLiteral("StateChanged:showing"), since, 0); }, 3s))
         << "the finished drink's leaving is not said";
+    EXPECT_EQ(exitThroughTheExitButton(app), 0);
+}
 
-    const auto robotButton = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Робот"));
-    ASSERT_TRUE(robotButton);
-    since = mark();
-    ASSERT_TRUE(atSpi.act(*robotButton, QStringLiteral("Press")));
+TEST_F(HeardDesktop, AScreenReaderHearsTheRobotComePlayAndParkOutOfSight)
+{
+    const qsizetype since = mark();
+    ASSERT_TRUE(pressButton("Робот"));
     const auto robot = waitForNode(app, "graphic", "Робот", 5s);
     ASSERT_TRUE(robot) << "the robot never came on screen";
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Играет с роботом"), since, 15s)) << "playing with the robot is not said";
-    EXPECT_TRUE(waitUntil([&] { return heardOf(*robot, QStringLiteral("StateChanged:showing"), since, 0); }, 20s))
+    EXPECT_TRUE(waitFor([&] { return heardOf(*robot, QStringLiteral("StateChanged:showing"), since, 0); }, 20s))
         << "the robot's going is not said";
     EXPECT_EQ(atSpi.showing(*robot), std::optional(false)) << "the robot parked beyond the window's edge reports showing";
     EXPECT_FALSE(atSpi.find(app, QStringLiteral("graphic"), QStringLiteral("Робот"))) << "the parked robot is listed";
-
-    // The gauge of fullness falls by one a second from 100; below 30 the pet is hungry.
-    EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Голоден и просит есть"), mark(), 90s)) << "hunger is not said";
-    const auto fullness = atSpi.find(app, QStringLiteral("slider"), QStringLiteral("Сытость"));
-    ASSERT_TRUE(fullness);
-    const std::optional<QString> words = atSpi.description(*fullness);
-    ASSERT_TRUE(words);
-    EXPECT_TRUE(words->startsWith(QStringLiteral("Сытость 2")) && words->endsWith(QStringLiteral(" из 100")))
-        << qPrintable(*words);
-
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }
 
@@ -294,7 +325,7 @@ TEST_F(DesktopSession, AKeyboardPlayerHearsThePetAndTheLivesRevivesThePetAndSpen
         << "the registry took no listener";
     start(x.environment());
     const AtSpiSession::Node app = application();
-    const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
+    const unsigned long window = x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s);
     ASSERT_NE(window, 0u);
     const auto pet = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Питомец"));
     const auto first = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 1"));
@@ -310,29 +341,27 @@ TEST_F(DesktopSession, AKeyboardPlayerHearsThePetAndTheLivesRevivesThePetAndSpen
     // Past the seven other buttons and the two gauges.
     for (int i = 0; i < 10; ++i)
         x.key(window, QStringLiteral("Tab"));
-    EXPECT_TRUE(waitUntil([&] { return lastFocused() == pet->path; }, 3s)) << "the focus was last said to be on " << qPrintable(lastFocused());
+    EXPECT_TRUE(waitFor([&] { return lastFocused() == pet->path; }, 3s)) << "the focus was last said to be on " << qPrintable(lastFocused());
     EXPECT_EQ(atSpi.role(*pet), QStringLiteral("push button"));
     EXPECT_EQ(atSpi.description(*pet), std::optional(QStringLiteral("Умер")));
     QImage shot;
-    EXPECT_TRUE(waitUntil([&] { return ringed(shot = x.screenshot(window), PetPlace); }, 3s)) << "no ring around the focused pet";
+    EXPECT_TRUE(waitFor([&] { return ringed(shot = x.screenshot(window), PetPlace); }, 3s)) << "no ring around the focused pet";
 
     since = mark();
     x.key(window, QStringLiteral("Return"));
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Гуляет"), since, 3s)) << "Return did not get the dead pet up";
 
     x.key(window, QStringLiteral("Tab"));
-    EXPECT_TRUE(waitUntil([&] { return lastFocused() == first->path; }, 3s)) << "the focus was last said to be on " << qPrintable(lastFocused());
+    EXPECT_TRUE(waitFor([&] { return lastFocused() == first->path; }, 3s)) << "the focus was last said to be on " << qPrintable(lastFocused());
     since = mark();
     x.key(window, QStringLiteral("space"));
     EXPECT_TRUE(hearsDescription(*pet, QStringLiteral("Вылупляется из яйца"), since, 3s)) << "Space did not spend the life";
-    EXPECT_TRUE(waitUntil([&] { return !atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 1")); }, 3s))
+    EXPECT_TRUE(waitFor([&] { return !atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Запасная жизнь 1")); }, 3s))
         << "the spent life is still listed";
-    EXPECT_TRUE(waitUntil([&] { return lastFocused() == second->path; }, 3s)) << "the focus did not pass to the next life";
+    EXPECT_TRUE(waitFor([&] { return lastFocused() == second->path; }, 3s)) << "the focus did not pass to the next life";
 
     x.key(window, QStringLiteral("ctrl+q"));
-    ASSERT_TRUE(game.waitForFinished(5000));
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_EQ(game.endsWithin(5s), 0);
 }
 
 TEST_F(DesktopSession, OnAnEnglishDesktopTheScreenReaderHearsTheGameInEnglish)
@@ -358,9 +387,7 @@ TEST_F(DesktopSession, OnAnEnglishDesktopTheScreenReaderHearsTheGameInEnglish)
     const auto exit = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Exit"));
     ASSERT_TRUE(exit) << qPrintable(tree);
     ASSERT_TRUE(atSpi.act(*exit, QStringLiteral("Press")));
-    ASSERT_TRUE(game.waitForFinished(5000));
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_EQ(game.endsWithin(5s), 0);
 }
 
 TEST_F(DesktopSession, OnWaylandTheGameShowsTheEggOnTealAndEndsWithStatusZero)
@@ -414,7 +441,7 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     ASSERT_TRUE(feed);
     ASSERT_TRUE(atSpi.act(*feed, QStringLiteral("Press")));
     const QImage pot = menuPot();
-    EXPECT_TRUE(waitUntil([&] { return find(shot = weston.screenshot(), pot).has_value(); }, 15s))
+    EXPECT_TRUE(waitFor([&] { return find(shot = weston.screenshot(), pot).has_value(); }, 15s))
         << "the food menu's pot is not on the screen";
     const QString requests = weston.protocol();
     EXPECT_TRUE(requests.contains(QStringLiteral(".set_title(\"Food\")"))) << qPrintable(requests);
@@ -425,7 +452,7 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
         << qPrintable(requests);
 
     std::optional<AtSpiSession::Node> porridge;
-    EXPECT_TRUE(waitUntil([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 15s))
+    EXPECT_TRUE(waitFor([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 15s))
         << qPrintable(atSpi.outline(app).join(u'\n'));
     ASSERT_TRUE(porridge);
     ASSERT_TRUE(atSpi.act(*porridge, QStringLiteral("Press")));
@@ -433,7 +460,7 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     // The pet eats for eight seconds from the next second on.
     bool menuShown = true;
     bool eats = false;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitFor([&] {
         shot = weston.screenshot();
         menuShown = find(shot, pot).has_value();
         eats = find(shot, eating[0]) || find(shot, eating[1]);

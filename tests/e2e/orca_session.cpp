@@ -81,7 +81,7 @@ OrcaSession::OrcaSession(const QString& locale)
     }
     const QString log = dir_.filePath(QStringLiteral("orca.log"));
     if (!start(orca_, QStringLiteral("/usr/bin/python3"), {QStringLiteral(PILEMO_ORCA_LAUNCHER), QStringLiteral("--debug-file"), log}, env_)
-        || !waitForSpeech(0, [](const QString&) { return true; }, 60s)) {
+        || !waitUntil([this] { return !spoken().isEmpty(); }, 60s)) {
         orca_.kill();
         orca_.waitForFinished(3000);
         problem_ = QStringLiteral("Orca said nothing: ") + QString::fromUtf8(orca_.readAllStandardError());
@@ -202,19 +202,14 @@ QStringList OrcaSession::spoken() const
     return said;
 }
 
-std::optional<qsizetype> OrcaSession::waitForSpeech(qsizetype since, const std::function<bool(const QString&)>& test,
-                                                    std::chrono::milliseconds timeout) const
+std::optional<qsizetype> OrcaSession::findSpeech(qsizetype since, const std::function<bool(const QString&)>& test) const
 {
-    std::optional<qsizetype> found;
-    waitUntil([&] {
-        const QStringList said = spoken();
-        for (qsizetype i = since; i < said.size() && !found; ++i) {
-            if (test(said[i]))
-                found = i;
-        }
-        return found.has_value();
-    }, timeout);
-    return found;
+    const QStringList said = spoken();
+    for (qsizetype i = since; i < said.size(); ++i) {
+        if (test(said[i]))
+            return i;
+    }
+    return std::nullopt;
 }
 
 void OrcaSession::stopOrca()

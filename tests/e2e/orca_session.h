@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -33,10 +32,9 @@ public:
 
     // Everything Orca has said so far, one utterance an entry.
     QStringList spoken() const;
-    // Where in what Orca said the first utterance after the first `since` that passes the
-    // test stands, once it is said; nothing when it is not said before the timeout.
-    std::optional<qsizetype> waitForSpeech(qsizetype since, const std::function<bool(const QString&)>& test,
-                                           std::chrono::milliseconds timeout) const;
+    // Where in what Orca has said the first utterance after the first `since` that passes
+    // the test stands, or nothing while none has.
+    std::optional<qsizetype> findSpeech(qsizetype since, const std::function<bool(const QString&)>& test) const;
 
 private:
     bool prepareFolders(const QString& locale);

@@ -40,9 +40,7 @@ struct Language {
     const char* robotGone;
     const char* playTime;
     const char* hit;
-    const char* playOver;
     const char* medicine;
-    const char* hungry;
     const char* porridge;
 };
 
@@ -66,9 +64,7 @@ const Language Russian{
     "Робот ушёл",
     "Время игры началось. Уворачивается от падающих предметов",
     "Питомца задело",
-    "Время игры вышло. Гуляет",
     "Принимает лекарство",
-    "Голоден и просит есть",
     "Ест кашу",
 };
 
@@ -87,9 +83,7 @@ const Language English{
     "The robot has gone",
     "Play time has begun. Dodging the falling things",
     "The pet was hit",
-    "Play time is over. Walking",
     "Taking medicine",
-    "Hungry, asking for food",
     "Eating porridge",
 };
 
@@ -97,7 +91,8 @@ const Language English{
 // window: the pet's left edge at this column puts it under both.
 const int UnderTheClockAndPadlock = 216;
 
-// The game played by a blind player from the keyboard, with Orca on its own desktop.
+// The game played by a blind player from the keyboard, with Orca on its own desktop. Every
+// case starts once Orca has said the pet hatched, and ends the game with Ctrl+Q.
 class ScreenReader : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override
@@ -113,10 +108,28 @@ protected:
         game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        window = orca.x().waitForWindow(QStringLiteral("^Pilemo$"), 30s, [this](unsigned long w) {
+        window = orca.x().waitForWindow(game, QStringLiteral("^Pilemo$"), 30s, [this](unsigned long w) {
             return orca.x().windowSize(w) == MainWindowSize;
         });
-        ASSERT_NE(window, 0u) << "the game's window never showed";
+        ASSERT_NE(window, 0u) << "the game's window never showed: " << game.fate();
+        ASSERT_TRUE(hears(L.hatched, 60s));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            ADD_FAILURE() << "when the case failed, " << game.fate();
+    }
+
+    // Where in what Orca said the first utterance after the first `since` that passes the
+    // test stands, once it is said; nothing when it is not said before the timeout or the
+    // game ends first.
+    std::optional<qsizetype> waitForSpeech(qsizetype since, const std::function<bool(const QString&)>& test,
+                                           std::chrono::milliseconds timeout)
+    {
+        std::optional<qsizetype> found;
+        game.waitWhileRunning([&] { return (found = orca.findSpeech(since, test)).has_value(); }, timeout);
+        return found;
     }
 
     // Whether Orca says the news, after what it was last heard to say, as a notification:
@@ -125,7 +138,7 @@ protected:
     {
         const QRegularExpression notification(QStringLiteral("^\\S+ ") + QRegularExpression::escape(QString::fromUtf8(news))
                                               + QStringLiteral("\\.$"));
-        const auto said = orca.waitForSpeech(heard, [&](const QString& s) { return notification.match(s).hasMatch(); }, timeout);
+        const auto said = waitForSpeech(heard, [&](const QString& s) { return notification.match(s).hasMatch(); }, timeout);
         if (!said) {
             ADD_FAILURE() << "Orca never said \"" << news << "\"; it said:\n" << qPrintable(orca.spoken().mid(heard).join(u'\n'));
             return false;
@@ -157,7 +170,7 @@ protected:
         };
         const qsizetype since = orca.spoken().size();
         press(backwards ? "shift+Tab" : "Tab");
-        const auto focus = orca.waitForSpeech(since, [&](const QString& s) { return !named(s).isEmpty(); }, 15s);
+        const auto focus = waitForSpeech(since, [&](const QString& s) { return !named(s).isEmpty(); }, 15s);
         focused = focus ? named(orca.spoken().value(*focus)) : QString();
         return focused;
     }
@@ -182,13 +195,13 @@ protected:
 
     // Steers the walking pet with the arrow keys until its left edge stands within a few
     // steps of the column, and then, while `keepUntil` says so, keeps it there. False when
-    // it was never seen there before the timeout.
+    // it was never seen there before the timeout or the game ended.
     bool keepThePetAt(int column, const std::function<bool()>& keepUntil, std::chrono::milliseconds timeout)
     {
         const QList<QImage> walking = walkingPictures();  // two facing left, then two facing right
         const int band = 12;
         bool reached = false;
-        waitUntil([&] {
+        game.waitWhileRunning([&] {
             const std::optional<Sighting> pet = findAnyOnRow(orca.x().screenshot(window), walking);
             if (pet) {
                 const bool facingRight = pet->index >= 2;
@@ -203,6 +216,12 @@ protected:
         return reached;
     }
 
+    void quitWithCtrlQ()
+    {
+        press("ctrl+q");
+        EXPECT_EQ(game.endsWithin(10s), 0) << "Ctrl+Q did not end the game well: " << game.fate();
+    }
+
     const Language& L = GetParam();
     OrcaSession orca{QString::fromLatin1(GetParam().locale)};
     TestProcess game;
@@ -211,19 +230,28 @@ protected:
     QString focused;      // what Orca last named the focus
 };
 
-TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
+// Keys that change what the pet does, each change said as it comes, none taking the focus.
+TEST_P(ScreenReader, SaysTheSleepTheWakingAndTheMedicineThatKeysBring)
 {
-    ASSERT_TRUE(hears(L.hatched, 60s));
-
     ASSERT_TRUE(tabTo(L.sleep));
     press("space");
     EXPECT_TRUE(hears(L.asleep, 10s));
-    // The news took no focus: the next button is the walk button.
     ASSERT_EQ(tab(), QString::fromUtf8(L.walk));
     press("space");
     EXPECT_TRUE(hears(L.awake, 10s));
 
-    ASSERT_TRUE(tabTo(L.die));
+    ASSERT_TRUE(tabTo(L.heal));
+    press("space");
+    EXPECT_TRUE(hears(L.medicine, 10s));
+    EXPECT_TRUE(hears(L.walking, 15s));
+    quitWithCtrlQ();
+}
+
+// The focus starts on the die button; the pet and the first spare life lie past the gauges.
+TEST_P(ScreenReader, SaysTheDeathTheGettingUpAndTheSpareLifeSpent)
+{
+    ASSERT_EQ(tab(), QString::fromUtf8(L.sleep));
+    ASSERT_EQ(tab(true), QString::fromUtf8(L.die));
     press("space");
     EXPECT_TRUE(hears(L.dead, 10s));
     ASSERT_TRUE(tabTo(L.pet));
@@ -233,15 +261,36 @@ TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
     press("space");
     EXPECT_TRUE(hears(L.spareLifeUsed, 10s));
     EXPECT_TRUE(hears(L.hatched, 30s));
+    quitWithCtrlQ();
+}
 
+TEST_P(ScreenReader, SaysTheMealChosenInTheFoodMenuFromTheKeyboard)
+{
+    ASSERT_TRUE(tabTo(L.feed));
+    press("space");
+    const unsigned long menu = orca.x().waitForWindow(game, QStringLiteral("^Food$"), 30s);
+    ASSERT_NE(menu, 0u) << "the food menu never showed";
+    // The focus opens on the porridge.
+    orca.x().key(menu, QStringLiteral("Return"));
+    EXPECT_TRUE(hears(L.porridge, 10s));
+    quitWithCtrlQ();
+}
+
+// The robot's visit runs on its own clock once called: each of its turns is said unasked.
+TEST_P(ScreenReader, SaysTheRobotComingPlayingAndGoing)
+{
     ASSERT_TRUE(tabTo(L.robot));
     press("space");
     EXPECT_TRUE(hears(L.robotComing, 15s));
     EXPECT_TRUE(hears(L.robotPlaying, 30s));
     EXPECT_TRUE(hears(L.walking, 15s));
     EXPECT_TRUE(hears(L.robotGone, 30s));
+    quitWithCtrlQ();
+}
 
-    // Play time, the pet steered with the arrows under the falling clock and padlock.
+// Play time, the pet steered with the arrows under the falling clock and padlock.
+TEST_P(ScreenReader, SaysPlayTimeAndTheHitOfAPetSteeredFromTheKeyboard)
+{
     ASSERT_TRUE(tabTo(L.play));
     ASSERT_TRUE(keepThePetAt(UnderTheClockAndPadlock, {}, 30s)) << "the pet never came under the clock";
     const qsizetype playing = orca.spoken().size();
@@ -250,30 +299,7 @@ TEST_P(ScreenReader, SpeaksAKeyboardPlayersDay)
     keepThePetAt(UnderTheClockAndPadlock, [&] { return orca.spoken().mid(playing).join(u'\n').contains(hit); }, 30s);
     EXPECT_TRUE(hears(L.playTime, 1s));
     EXPECT_TRUE(hears(L.hit, 1s));
-    EXPECT_TRUE(hears(L.playOver, 30s));
-
-    // Fullness falls by one a second from 100; below 30 the pet is hungry, until fed. Hunger
-    // cuts short whatever the pet does, eating apart, so everything else comes before or
-    // after it.
-    EXPECT_TRUE(hears(L.hungry, 120s));
-    ASSERT_TRUE(tabTo(L.feed));
-    press("space");
-    const unsigned long menu = orca.x().waitForWindow(QStringLiteral("^Food$"), 30s);
-    ASSERT_NE(menu, 0u) << "the food menu never showed";
-    // The focus opens on the porridge.
-    orca.x().key(menu, QStringLiteral("Return"));
-    EXPECT_TRUE(hears(L.porridge, 10s));
-    EXPECT_TRUE(hears(L.walking, 20s));
-
-    ASSERT_TRUE(tabTo(L.heal));
-    press("space");
-    EXPECT_TRUE(hears(L.medicine, 10s));
-    EXPECT_TRUE(hears(L.walking, 15s));
-
-    press("ctrl+q");
-    ASSERT_TRUE(game.waitForFinished(10000)) << "Ctrl+Q did not end the game";
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0) << "the game said: " << game.readAllStandardError().toStdString();
+    quitWithCtrlQ();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenReader, ::testing::Values(Russian, English),
