@@ -10,16 +10,15 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -102,10 +101,9 @@ class Environment : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(runtime.isValid()); }
 
-    // The game's environment on the display: nothing of the caller's buses or runtime folder.
-    QProcessEnvironment environment(const XSession& x, const QStringList& changes) const
+    // The game's environment, the base with the changes: nothing of the caller's buses or runtime folder.
+    QProcessEnvironment environment(QProcessEnvironment env, const QStringList& changes) const
     {
-        QProcessEnvironment env = x.environment();
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         for (const QString& change : changes) {
@@ -120,41 +118,45 @@ protected:
     }
 
     // Starts the game under prlimit, never to leave a core, with the limits given.
-    void start(TestProcess& game, const QProcessEnvironment& env, const QStringList& limits) const
+    static bool start(TestProcess& game, const QProcessEnvironment& env, const QStringList& limits = {})
     {
         game.setProcessEnvironment(env);
         game.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--core=0")} + limits
                                                   + QStringList{QStringLiteral("--"), BuildDir + QStringLiteral("bin/pilemo")});
-        ASSERT_TRUE(game.waitForStarted(5000));
+        return game.waitForStarted(5000);
     }
 
+    // Waits for the game to end and reaps it: how it ended, and all it wrote on standard error.
     static Ended ended(TestProcess& game, std::chrono::milliseconds within)
     {
+        game.endsWithin(within);
         Ended result;
-        result.finished = game.waitForFinished(int(within.count()));
-        result.bySignal = game.exitStatus() == QProcess::CrashExit;
+        result.finished = game.hasEnded();
+        result.bySignal = result.finished && game.exitStatus() == QProcess::CrashExit;
         result.code = game.exitCode();
-        result.errors = QString::fromLocal8Bit(game.readAllStandardError());
+        result.errors = QString::fromLocal8Bit(game.errors());
         return result;
     }
 
-    unsigned long mainWindow(const XSession& x) const
+    // The game's main window, or 0 once the game has ended or 30 s have passed.
+    static unsigned long mainWindow(const XSession& x, TestProcess& game)
     {
-        return x.waitForWindow(QStringLiteral("^Pilemo$"), 30s, [&x](unsigned long id) { return x.windowSize(id) == MainWindowSize; });
+        return x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s,
+                               [&x](unsigned long id) { return x.windowSize(id) == MainWindowSize; });
     }
 
     // The game drawn and answering: its exit button shows enabled.
-    static bool drawn(const XSession& x, unsigned long window)
+    static bool drawn(const XSession& x, TestProcess& game, unsigned long window)
     {
-        return waitUntil([&] { return looksEnabled(x.screenshot(window), Command1); }, 30s);
+        return game.waitWhileRunning([&] { return looksEnabled(x.screenshot(window), Command1); }, 30s);
     }
 
     // The pet seen walking: one of its walking pictures on its row at two places.
-    static bool walksOn(const XSession& x, unsigned long window)
+    static bool walksOn(const XSession& x, TestProcess& game, unsigned long window)
     {
         static const QList<QImage> walking = walkingPictures();
         std::optional<int> first;
-        return waitUntil([&] {
+        return game.waitWhileRunning([&] {
             const std::optional<Sighting> seen = findAnyOnRow(x.screenshot(window), walking);
             if (seen && !first)
                 first = seen->left;
@@ -207,7 +209,7 @@ TEST_P(EnvironmentRow, PlaysAndClosesOrRefusesOnOneLine)
         changes << QStringLiteral("LOCPATH=") + locales.path();
     }
     TestProcess game;
-    start(game, environment(x, changes), row.limits);
+    ASSERT_TRUE(start(game, environment(x.environment(), changes), row.limits));
     if (row.expect == Expect::Refuses) {
         const Ended end = ended(game, 20s);
         ASSERT_TRUE(end.finished) << "the game hung";
@@ -223,9 +225,9 @@ TEST_P(EnvironmentRow, PlaysAndClosesOrRefusesOnOneLine)
         EXPECT_FALSE(end.errors.contains(QStringLiteral("Sanitizer"))) << qPrintable(end.errors);
         return;
     }
-    const unsigned long window = mainWindow(x);
-    ASSERT_NE(window, 0u) << qPrintable(QString::fromLocal8Bit(game.readAllStandardError()));
-    ASSERT_TRUE(drawn(x, window)) << "no exit button drawn";
+    const unsigned long window = mainWindow(x, game);
+    ASSERT_NE(window, 0u) << "no main window: " << game.fate();
+    ASSERT_TRUE(drawn(x, game, window)) << "no exit button drawn: " << game.fate();
     ASSERT_TRUE(requestClose(x, window));
     const Ended end = ended(game, 5s);
     ASSERT_TRUE(end.finished) << "the close request did not end the game";
@@ -237,18 +239,15 @@ TEST_P(EnvironmentRow, PlaysAndClosesOrRefusesOnOneLine)
 INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentRow, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
-// A server that takes the connection and never answers.
+// A display server that takes the connection and never answers. For the display ":N" the
+// X library on Linux tries first the abstract socket named "/tmp/.X11-unix/XN": one that
+// writes no file, needs no network and is private to the test's network namespace.
 class SilentServer {
 public:
-    SilentServer()
+    SilentServer() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        for (int display = 100; fd_ >= 0 && display < 200 && display_ < 0; ++display) {
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(uint16_t(6000 + display));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0)
+        for (int display = 20000; fd_ >= 0 && display < 21000 && display_ < 0; ++display) {
+            if (listensAs(display))
                 display_ = display;
         }
     }
@@ -257,23 +256,32 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
-    // The display's name, or an empty text when no port was free.
-    QString display() const { return display_ < 0 ? QString() : QStringLiteral("127.0.0.1:%1").arg(display_); }
+    // The display's name, or an empty text when no number was free.
+    QString display() const { return display_ < 0 ? QString() : QStringLiteral(":%1").arg(display_); }
 
 private:
-    int fd_ = -1;
+    // Whether it listens as the display: the name with no closing zero, as the library spells it.
+    bool listensAs(int display) const
+    {
+        const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(display);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+        return ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd_, 4) == 0;
+    }
+
+    const int fd_;
     int display_ = -1;
 };
 
 TEST_F(Environment, ADisplayThatNeverAnswersIsNamedAfterTenSeconds)
 {
     const SilentServer server;
-    ASSERT_FALSE(server.display().isEmpty()) << "no port free for the silent server";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ASSERT_FALSE(server.display().isEmpty()) << "no display number free for the silent server";
     TestProcess game;
-    start(game, env, {});
+    ASSERT_TRUE(start(game, environment(QProcessEnvironment::systemEnvironment(),
+                                        {QStringLiteral("DISPLAY=") + server.display(), QStringLiteral("QT_QPA_PLATFORM=")})));
     QElapsedTimer clock;
     clock.start();
     const Ended end = ended(game, 30s);
@@ -281,7 +289,8 @@ TEST_F(Environment, ADisplayThatNeverAnswersIsNamedAfterTenSeconds)
     ASSERT_FALSE(end.bySignal) << "the game died of signal " << end.code;
     EXPECT_EQ(end.code, 1);
     EXPECT_GE(clock.elapsed(), 9000);
-    EXPECT_EQ(end.errors, QStringLiteral("pilemo: Pilemo cannot start: the display %1 did not answer within 10 s.\n").arg(server.display()));
+    const QString line = QStringLiteral("pilemo: Pilemo cannot start: the display %1 did not answer within 10 s.\n");
+    EXPECT_EQ(end.errors.toStdString(), line.arg(server.display()).toStdString());
 }
 
 // The system's reason, in the locale's own encoding, for a program whose pictures are missing.
@@ -301,18 +310,14 @@ TEST_F(Environment, TheSystemsReasonIsWrittenInTheLocalesOwnEncoding)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("LOCPATH"), locales.path());
-        env.insert(QStringLiteral("LC_ALL"), QLatin1String(c.locale));
-        env.remove(QStringLiteral("LANGUAGE"));
         TestProcess game;
-        game.setProcessEnvironment(env);
+        game.setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment(),
+                                               {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("LOCPATH=") + locales.path(),
+                                                QStringLiteral("LC_ALL=") + QLatin1String(c.locale), QStringLiteral("LANGUAGE=")}));
         game.start(copy, {});
-        ASSERT_TRUE(game.waitForFinished(20000));
-        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(game.exitCode(), 1);
-        const QByteArray errors = game.readAllStandardError();
+        ASSERT_TRUE(game.waitForStarted(5000));
+        ASSERT_EQ(game.endsWithin(20s), 1) << game.fate();
+        const QByteArray errors = game.errors();
         EXPECT_TRUE(errors.contains(c.reason)) << errors.toPercentEncoding(" /:.").constData();
     }
 }
@@ -344,22 +349,23 @@ TEST_P(SignalSent, EndsTheGamePromptlyAsTheSignalEndsAnyProgram)
     XSession x;
     ASSERT_TRUE(x.ready()) << "Xvfb did not start";
     TestProcess game;
-    start(game, environment(x, {}), {});
-    const unsigned long window = mainWindow(x);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(drawn(x, window)) << "no exit button drawn";
+    ASSERT_TRUE(start(game, environment(x.environment(), {})));
+    const unsigned long window = mainWindow(x, game);
+    ASSERT_NE(window, 0u) << "no main window: " << game.fate();
+    ASSERT_TRUE(drawn(x, game, window)) << "no exit button drawn: " << game.fate();
     if (row.during == During::Walking) {
-        ASSERT_TRUE(walksOn(x, window)) << "the pet was never seen walking";
+        ASSERT_TRUE(walksOn(x, game, window)) << "the pet was never seen walking: " << game.fate();
     } else if (row.during == During::MenuOpen) {
         x.click(window, B_food.middle());
-        ASSERT_NE(x.waitForWindow(QStringLiteral("^Food$"), 30s), 0u) << "the food menu did not open";
+        ASSERT_NE(x.waitForWindow(game, QStringLiteral("^Food$"), 30s), 0u) << "the food menu did not open: " << game.fate();
     } else if (row.during == During::Play) {
         x.click(window, B_play.middle());
-        ASSERT_TRUE(waitUntil([&] { return !looksEnabled(x.screenshot(window), Command1); }, 30s)) << "play did not start";
+        ASSERT_TRUE(game.waitWhileRunning([&] { return !looksEnabled(x.screenshot(window), Command1); }, 30s))
+            << "play did not start: " << game.fate();
     }
     ASSERT_EQ(::kill(pid_t(game.processId()), row.signal), 0);
     const Ended end = ended(game, 2s);
-    ASSERT_TRUE(end.finished) << "the game did not end promptly";
+    ASSERT_TRUE(end.finished) << "the game did not end promptly: " << game.fate();
     EXPECT_TRUE(end.bySignal);
     EXPECT_EQ(end.code, row.signal);
     EXPECT_FALSE(end.errors.contains(QStringLiteral("Sanitizer"))) << qPrintable(end.errors);
@@ -368,51 +374,88 @@ TEST_P(SignalSent, EndsTheGamePromptlyAsTheSignalEndsAnyProgram)
 INSTANTIATE_TEST_SUITE_P(Signals, SignalSent, ::testing::ValuesIn(SignalRows),
                          [](const ::testing::TestParamInfo<SignalRow>& info) { return std::string(info.param.name); });
 
-TEST_F(Environment, StoppedForFiveSecondsTheGameCarriesOnAndCloses)
+// The state letter of the process in /proc ('T' while stopped), or 0 when it cannot be read.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "PID (NAME) STATE ...", where the name may hold spaces and brackets.
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && name + 2 < line.size() ? line.at(name + 2) : char(0);
+}
+
+// How long the game is kept stopped: past its slowest timer while the pet walks (1 s) and
+// past a stall (250 ms), so every timer comes back late by a stall. Once the display has
+// answered the game has no time-out that a longer stop would reach.
+constexpr auto Stop = 2s;
+
+TEST_F(Environment, StoppedForTwoSecondsTheGameCarriesOnAndCloses)
 {
     XSession x;
     ASSERT_TRUE(x.ready()) << "Xvfb did not start";
     TestProcess game;
-    start(game, environment(x, {}), {});
-    const unsigned long window = mainWindow(x);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(walksOn(x, window)) << "the pet was never seen walking";
-    ASSERT_EQ(::kill(pid_t(game.processId()), SIGSTOP), 0);
-    QThread::sleep(5);
-    ASSERT_EQ(::kill(pid_t(game.processId()), SIGCONT), 0);
-    ASSERT_TRUE(walksOn(x, window)) << "the pet does not walk on after the stop";
+    ASSERT_TRUE(start(game, environment(x.environment(), {})));
+    const unsigned long window = mainWindow(x, game);
+    ASSERT_NE(window, 0u) << "no main window: " << game.fate();
+    ASSERT_TRUE(walksOn(x, game, window)) << "the pet was never seen walking: " << game.fate();
+    const qint64 pid = game.processId();
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    ASSERT_TRUE(waitUntil([pid] { return processState(pid) == 'T'; }, 5s)) << "the game did not stop: " << game.fate();
+    // The stop under test, watched for its whole length.
+    ASSERT_FALSE(waitUntil([pid] { return processState(pid) != 'T'; }, Stop)) << "the game did not stay stopped: " << game.fate();
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    ASSERT_TRUE(walksOn(x, game, window)) << "the pet does not walk on after the stop: " << game.fate();
     ASSERT_TRUE(requestClose(x, window));
     const Ended end = ended(game, 5s);
-    ASSERT_TRUE(end.finished);
+    ASSERT_TRUE(end.finished) << "the close request did not end the game";
     ASSERT_FALSE(end.bySignal) << "signal " << end.code;
     EXPECT_EQ(end.code, 0) << qPrintable(end.errors);
 }
 
+using Games = std::vector<std::unique_ptr<TestProcess>>;
+
+// The first of the games that has ended, or none.
+TestProcess* firstEnded(const Games& games)
+{
+    for (const auto& game : games) {
+        if (game->hasEnded())
+            return game.get();
+    }
+    return nullptr;
+}
+
 TEST_F(Environment, FiftyGamesOnOneDisplayAllStartAndCloseCleanly)
 {
-    constexpr int Games = 50;
+    constexpr int Count = 50;
     XSession x;
     ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-    std::vector<std::unique_ptr<TestProcess>> games;
-    for (int i = 0; i < Games; ++i) {
+    Games games;
+    for (int i = 0; i < Count; ++i) {
         games.push_back(std::make_unique<TestProcess>());
-        start(*games.back(), environment(x, {}), {});
+        ASSERT_TRUE(start(*games.back(), environment(x.environment(), {}))) << "game " << i;
     }
     QList<unsigned long> windows;
-    ASSERT_TRUE(waitUntil([&] {
+    TestProcess* gone = nullptr;
+    const bool opened = waitUntil([&] {
+        if ((gone = firstEnded(games)))
+            return true;
         windows.clear();
         for (unsigned long id : x.windows(QStringLiteral("^Pilemo$")).value_or(QList<unsigned long>())) {
             if (x.windowSize(id) == MainWindowSize)
                 windows << id;
         }
-        return windows.size() == Games;
-    }, 120s)) << windows.size() << " of " << Games << " windows opened";
+        return windows.size() == Count;
+    }, 120s);
+    ASSERT_EQ(gone, nullptr) << "a game ended before all windows opened: " << gone->fate();
+    ASSERT_TRUE(opened) << windows.size() << " of " << Count << " windows opened";
     for (unsigned long window : windows)
         ASSERT_TRUE(requestClose(x, window));
-    for (int i = 0; i < Games; ++i) {
+    for (int i = 0; i < Count; ++i) {
         SCOPED_TRACE(i);
         const Ended end = ended(*games[i], 30s);
-        ASSERT_TRUE(end.finished) << "a game did not close";
+        ASSERT_TRUE(end.finished) << "a game did not close: " << games[i]->fate();
         ASSERT_FALSE(end.bySignal) << "signal " << end.code;
         EXPECT_EQ(end.code, 0) << qPrintable(end.errors);
     }
