@@ -1,13 +1,13 @@
 #!/bin/sh
-# Builds and tests the Debian package in a clean Debian 12 made by debootstrap, from
-# debian/control alone:
+# Builds and tests the Debian package in a clean Debian 12 made by mmdebstrap from this
+# machine's own apt sources (packaging/debian-root.sh), from debian/control alone:
 #   1. the build-deps of the nocheck profile only, then a build without the suite (so
 #      neither GoogleTest nor google-benchmark is needed when the tests are off);
 #   2. all the build-deps, then a build that runs the suite, which must give the same
 #      .deb files;
-#   3. the package installed with its autopkgtest's Depends, then that test.
-# Packages are installed as root with the network; each build and the test run as an
-# unprivileged user with no network but loopback (unshare -n).
+#   3. the package installed with its autopkgtests' Depends, then those tests.
+# Packages are installed as root with the network; each build and test runs as an
+# unprivileged user with no network at all, its loopback down too (unshare -n).
 #
 # Run as root from anywhere in the checkout: packaging/chroot-build.sh
 # The minimal system is made once and kept in build/chroot/bookworm (or under
@@ -18,7 +18,6 @@ set -eu
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 base=${PILEMO_CHROOT_DIR:-$repo/build/chroot}
-mirror=http://deb.debian.org/debian
 options=${DEB_BUILD_OPTIONS:-parallel=4}
 pristine=$base/bookworm
 root=$base/work
@@ -35,13 +34,7 @@ step() {
 if [ ! -e "$pristine/.complete" ]; then
     step "making a minimal Debian 12 in $pristine"
     rm -rf "$pristine"
-    mkdir -p "$base"
-    debootstrap --variant=minbase bookworm "$pristine" "$mirror"
-    cat > "$pristine/etc/apt/sources.list" <<SOURCES
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main
-SOURCES
+    "$repo/packaging/debian-root.sh" "$pristine"
     chroot "$pristine" useradd --create-home --shell /bin/sh builder
     touch "$pristine/.complete"
 fi
@@ -73,10 +66,10 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 as_root() {
     chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"
 }
-# The unprivileged user, with no network but its own loopback, as a build daemon gives.
+# The unprivileged user, with no network at all: a new network namespace, whose loopback
+# stays down, so that nothing can lean on a local server.
 as_builder() {
-    unshare --net sh -c "ip link set lo up && exec chroot --userspec=builder:builder \"\$@\"" as_builder \
-        "$root" env -i HOME=/home/builder PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@"
+    unshare --net chroot --userspec=builder:builder "$root" env -i HOME=/home/builder PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@"
 }
 
 step "installing the build-deps of the nocheck profile"
@@ -105,7 +98,7 @@ for deb in "$result"/*.deb; do
 done
 echo "the builds with and without the suite gave the same .deb files"
 
-step "installing the package and its test'"'"'s Depends"
+step "installing the package and its tests'"'"' Depends"
 depends=$(sed -n "s/^Depends: *//p" "$root/build/pilemo/debian/tests/control" | tr "," " " | sed "s/@//")
 mkdir -p "$root/build/debs"
 cp "$result"/pilemo_*.deb "$root/build/debs/"

@@ -10,7 +10,7 @@ packages="
     fonts-dejavu-core fonts-liberation2
     xvfb xdotool imagemagick
     dpkg-dev debhelper lintian devscripts xz-utils desktop-file-utils appstream appstream-compose x11-utils
-    git faketime locales xauth debootstrap
+    git faketime locales xauth mmdebstrap autopkgtest
     qt6-wayland weston
     at-spi2-core dbus-daemon dbus-x11
     orca openbox speech-dispatcher

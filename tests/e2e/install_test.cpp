@@ -1,5 +1,6 @@
 // A plain `cmake --install` of this build: the layout under any prefix, the desktop entry
-// naming the program there, and the game starting from where it was installed.
+// naming the program there, and the game starting from where it was installed, with no
+// display server.
 
 #include "tool_run.h"
 #include "x_session.h"
@@ -21,7 +22,8 @@ const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
 // The program's folder this build installs to: bin, or games for Debian's games.
 const QString BinDir = QStringLiteral(PILEMO_INSTALL_BINDIR);
 const QString Id = QStringLiteral("io.github.pilemo.pilemo");
-const QPoint ExitButton(508, 412);
+// The line Qt's painting log writes once the game's whole 547x455 window is drawn.
+const QByteArray WholeWindowDrawn = "Flushing QRegion(0,0 547x455) of MainWindow(";
 
 // Every file under the folder, by its path from there, sorted, one a line.
 QString filesUnder(const QString& folder)
@@ -82,8 +84,8 @@ TEST(Install, LaysTheGameOutUnderThePrefixAndTheDesktopEntryNamesTheProgramThere
 }
 
 // The shared prefixes get the same layout as any other, and the game installed there
-// (under DESTDIR, which the relative rule does not mind) finds its pictures. A path
-// without a reserved character stands bare in the entry's Exec.
+// (under DESTDIR, which the relative rule does not mind) finds its pictures and draws its
+// whole window. A path without a reserved character stands bare in the entry's Exec.
 TEST(Install, TheSharedPrefixesGetTheSameLayoutAndTheGameStartsFromThere)
 {
     for (const char* shared : {"/usr", "/usr/local/"}) {
@@ -98,19 +100,21 @@ TEST(Install, TheSharedPrefixesGetTheSameLayoutAndTheGameStartsFromThere)
         EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=%1/%2/pilemo\n").arg(QDir::cleanPath(QString::fromLatin1(shared)), BinDir)))
             << qPrintable(entry);
 
-        XSession x;
-        ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+        // Qt's offscreen platform, so that no display is needed; its painting log says when
+        // the whole window has been drawn, which the game does only once it found its pictures.
+        QTemporaryDir runtime;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         TestProcess game;
-        game.setProcessEnvironment(x.environment());
+        game.setProcessEnvironment(env);
         game.setWorkingDirectory(destination.path());
         game.start(prefix + u'/' + BinDir + QStringLiteral("/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        const unsigned long window = x.waitForWindow(QStringLiteral("^Pilemo$"), 30s);
-        ASSERT_NE(window, 0u) << qPrintable(QString::fromUtf8(game.readAllStandardError()));
-        x.click(window, ExitButton);
-        ASSERT_TRUE(game.waitForFinished(5000));
-        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(game.exitCode(), 0);
+        EXPECT_TRUE(game.waitWhileRunning([&game] { return game.errors().contains(WholeWindowDrawn); }, 30s)) << game.fate();
     }
 }
 

@@ -1,6 +1,8 @@
 // The Debian package as dpkg-buildpackage makes it from a copy of the source: built twice,
-// in unlike surroundings, to the same bytes; its files, flags and metadata; lintian at every
-// level, both desktop validators; and the game unpacked from it, started.
+// in unlike surroundings, to the same bytes, the first time with its build-time tests and
+// no network; its files, flags and metadata; its source package; lintian at every level on
+// both, both desktop validators; the game unpacked from it, started; and its autopkgtests,
+// run by autopkgtest in a throwaway Debian 12.
 
 #include "tool_run.h"
 #include "x_session.h"
@@ -16,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -53,22 +58,34 @@ Listing listing(const QString& contents)
     return entries;
 }
 
-// The surroundings of one package build: where its copy of the source lies, and the
-// umask, time zone, locale, clock and options it is built with.
+// The surroundings of one package build: where its copy of the source lies, the umask,
+// time zone, locale and options it is built with, and the command it runs there.
 struct Surroundings {
     QString folder;
     QString umask;
     QString timeZone;
     QString locale;
-    QString clockShift;  // as faketime takes it, or empty for the true time
+    QStringList command;
     QString options;     // DEB_BUILD_OPTIONS
     QString profiles;    // DEB_BUILD_PROFILES
     QString locales;     // LOCPATH, for a locale the machine has not made, or empty
 };
 
+const QStringList BinaryBuild = {QStringLiteral("dpkg-buildpackage"), QStringLiteral("-us"), QStringLiteral("-uc"), QStringLiteral("-b")};
+
+// The release tarball made from the copy, without debian/, as the README's command makes
+// it from a checkout, then the source package.
+const QStringList SourceBuild = {QStringLiteral("sh"), QStringLiteral("-euc"), QStringLiteral(R"sh(
+version=$(dpkg-parsechangelog --show-field Version)
+upstream=${version%-*}
+tar --create --xz --file "../pilemo_$upstream.orig.tar.xz" --sort=name --owner=0 --group=0 \
+    --mtime=@"$(dpkg-parsechangelog --show-field Timestamp)" --exclude=./debian --transform "s,^\.,pilemo-$upstream," .
+exec dpkg-buildpackage -S -us -uc
+)sh")};
+
 // Copies the source's files known to git (as they are in the working tree) into the
-// folder under the build's umask, as a clone would be, then builds the package there.
-// The packages are written beside the copy.
+// folder under the build's umask, as a clone would be, then runs the build's command
+// there. What it makes is written beside the copy.
 const char* const BuildScript = R"(set -eu
 umask "$1"
 mkdir -p "$2"
@@ -78,7 +95,7 @@ git ls-files -z --cached --others --exclude-standard \
     | tar --extract --no-same-permissions --no-same-owner --touch --directory="$2" --file=-
 cd "$2"
 shift 2
-exec "$@" dpkg-buildpackage -us -uc -b
+exec "$@"
 )";
 
 QProcessEnvironment buildEnvironment(const Surroundings& place)
@@ -105,9 +122,8 @@ QProcessEnvironment buildEnvironment(const Surroundings& place)
 // Starts the build; its output goes to the log file beside the copy.
 void startBuild(QProcess& build, const Surroundings& place)
 {
-    QStringList args = {QStringLiteral("-c"), QString::fromUtf8(BuildScript), QStringLiteral("sh"), place.umask, place.folder};
-    if (!place.clockShift.isEmpty())
-        args << QStringLiteral("faketime") << QStringLiteral("-f") << place.clockShift;
+    const QStringList args = QStringList{QStringLiteral("-c"), QString::fromUtf8(BuildScript), QStringLiteral("sh"), place.umask, place.folder}
+                             + place.command;
     build.setProcessEnvironment(buildEnvironment(place));
     build.setProcessChannelMode(QProcess::MergedChannels);
     build.setStandardOutputFile(place.folder + QStringLiteral(".log"));
@@ -138,18 +154,23 @@ void startBuild(QProcess& build, const Surroundings& place)
     return ::testing::AssertionSuccess();
 }
 
-// Runs the two builds side by side, each to its end.
-::testing::AssertionResult buildBoth(const Surroundings& one, const Surroundings& other)
+// Runs the builds side by side, each to its end.
+::testing::AssertionResult buildAll(const QList<Surroundings>& places)
 {
-    if (!QDir().mkpath(QFileInfo(one.folder).path()) || !QDir().mkpath(QFileInfo(other.folder).path()))
-        return ::testing::AssertionFailure() << "cannot make the builds' folders";
-    QProcess oneBuild;
-    QProcess otherBuild;
-    startBuild(oneBuild, one);
-    startBuild(otherBuild, other);
-    const ::testing::AssertionResult oneDone = finished(oneBuild, one);
-    const ::testing::AssertionResult otherDone = finished(otherBuild, other);
-    return oneDone ? otherDone : oneDone;
+    std::vector<std::unique_ptr<QProcess>> builds;
+    for (const Surroundings& place : places) {
+        if (!QDir().mkpath(QFileInfo(place.folder).path()))
+            return ::testing::AssertionFailure() << "cannot make " << qPrintable(QFileInfo(place.folder).path());
+        builds.push_back(std::make_unique<QProcess>());
+        startBuild(*builds.back(), place);
+    }
+    ::testing::AssertionResult all = ::testing::AssertionSuccess();
+    for (size_t i = 0; i < builds.size(); ++i) {
+        const ::testing::AssertionResult done = finished(*builds[i], places[int(i)]);
+        if (all && !done)
+            all = done;
+    }
+    return all;
 }
 
 // The .deb files written beside the copy, by name.
@@ -183,9 +204,11 @@ QStringList differing(const QStringList& debs, const Surroundings& one, const Su
     return names;
 }
 
-// The package built twice and unpacked into a temporary root, once for all tests of
-// both fixtures. The first build runs the suite; the second, with nocheck, differs from
-// it in folder, umask, time zone, locale and date, and must give the same bytes.
+// The package built twice and unpacked into a temporary root, and the source package
+// built beside them, once for all tests of both fixtures. The first build runs the
+// build-time tests with no network (loopback down too); the second, with nocheck, differs
+// from it in folder, umask, time zone, locale and date, and must give the same bytes. The
+// autopkgtests start once the builds are done and run while the other tests check.
 class DebianPackage : public ::testing::Test {
 public:
     static void build()
@@ -193,15 +216,19 @@ public:
         output_ = new QTemporaryDir;
         const QString locales = output_->filePath(QStringLiteral("locales"));
         ASSERT_TRUE(makeRussianLocale(locales));
-        first_ = {output_->filePath(QStringLiteral("first/pilemo")), QStringLiteral("022"), QStringLiteral("UTC"),
-                  QStringLiteral("C.UTF-8"), {}, QStringLiteral("parallel=4"), {}, {}};
+        first_ = {output_->filePath(QStringLiteral("first/pilemo")), QStringLiteral("022"), QStringLiteral("UTC"), QStringLiteral("C.UTF-8"),
+                  QStringList{QStringLiteral("unshare"), QStringLiteral("--map-root-user"), QStringLiteral("--net")} + BinaryBuild,
+                  QStringLiteral("parallel=8"), {}, {}};
         const Surroundings second = {output_->filePath(QStringLiteral("second/elsewhere/copy")), QStringLiteral("077"),
-                                     QStringLiteral("Asia/Vladivostok"), QStringLiteral("ru_RU.UTF-8"), QStringLiteral("+1d"),
-                                     QStringLiteral("nocheck parallel=4"), QStringLiteral("nocheck"), locales};
+                                     QStringLiteral("Asia/Vladivostok"), QStringLiteral("ru_RU.UTF-8"),
+                                     QStringList{QStringLiteral("faketime"), QStringLiteral("-f"), QStringLiteral("+1d")} + BinaryBuild,
+                                     QStringLiteral("nocheck parallel=6"), QStringLiteral("nocheck"), locales};
+        source_ = {output_->filePath(QStringLiteral("source/pilemo")), QStringLiteral("022"), QStringLiteral("UTC"), QStringLiteral("C.UTF-8"),
+                   SourceBuild, {}, {}, {}};
         const ToolResult speaksRussian = run(QStringLiteral("locale"), {}, buildEnvironment(second));
         ASSERT_TRUE(speaksRussian.status == 0 && !speaksRussian.output.contains(QStringLiteral("Cannot")))
             << qPrintable(speaksRussian.output);
-        ASSERT_TRUE(buildBoth(first_, second));
+        ASSERT_TRUE(buildAll({first_, second, source_}));
 
         const QStringList debs = packagesBeside(first_.folder);
         ASSERT_EQ(debs.size(), 2) << qPrintable(debs.join(u' '));
@@ -212,8 +239,13 @@ public:
         ASSERT_FALSE(deb_.isEmpty() || dbgsym_.isEmpty()) << qPrintable(debs.join(u' '));
         const ToolResult unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root()});
         ASSERT_EQ(unpacked.status, 0) << qPrintable(unpacked.output);
+        startAutopkgtests();
     }
-    static void clean() { delete output_; }
+    static void clean()
+    {
+        delete autopkgtests_;
+        delete output_;
+    }
 
 protected:
     static QString root() { return output_->filePath(QStringLiteral("root")); }
@@ -224,15 +256,35 @@ protected:
         return found.size() == 1 ? QFileInfo(first_.folder).dir().filePath(found.first()) : QString();
     }
 
+    // Debian's runner on the built package and the source tree, its output in the log file.
+    static void startAutopkgtests()
+    {
+        autopkgtests_ = new QProcess;
+        autopkgtests_->setProcessChannelMode(QProcess::MergedChannels);
+        autopkgtests_->setStandardOutputFile(autopkgtestLog());
+        autopkgtests_->start(SourceDir + QStringLiteral("packaging/run-autopkgtests.sh"),
+                             {output_->filePath(QStringLiteral("autopkgtest")), source_.folder, deb_});
+    }
+    static QString autopkgtestLog() { return output_->filePath(QStringLiteral("autopkgtest.log")); }
+    static QString dsc()
+    {
+        const QStringList found = QFileInfo(source_.folder).dir().entryList({QStringLiteral("*.dsc")});
+        return found.size() == 1 ? QFileInfo(source_.folder).dir().filePath(found.first()) : QString();
+    }
+
     static QTemporaryDir* output_;
+    static QProcess* autopkgtests_;
     static Surroundings first_;
+    static Surroundings source_;
     static QString deb_;
     static QString dbgsym_;
     static QStringList unreproduced_;
 };
 
 QTemporaryDir* DebianPackage::output_ = nullptr;
+QProcess* DebianPackage::autopkgtests_ = nullptr;
 Surroundings DebianPackage::first_;
+Surroundings DebianPackage::source_;
 QString DebianPackage::deb_;
 QString DebianPackage::dbgsym_;
 QStringList DebianPackage::unreproduced_;
@@ -393,12 +445,13 @@ TEST_F(DebianPackage, TheDebugSymbolsPackageHoldsTheProgramsSymbols)
     EXPECT_TRUE(control.contains(QStringLiteral("\nBuild-Ids: ") + id)) << qPrintable(control);
 }
 
-TEST_F(DebianPackage, LintianAtEveryLevelAndBothValidatorsFindNothingToReport)
+TEST_F(DebianPackage, LintianAtEveryLevelOnTheBinaryAndSourcePackagesAndBothValidatorsFindNothingToReport)
 {
     ASSERT_FALSE(changes().isEmpty());
+    ASSERT_FALSE(dsc().isEmpty());
     const ToolResult lintian = run(QStringLiteral("lintian"), {QStringLiteral("--pedantic"), QStringLiteral("--display-info"),
                                                            QStringLiteral("--display-experimental"), QStringLiteral("--fail-on"),
-                                                           QStringLiteral("error,warning,info,pedantic,experimental"), changes()});
+                                                           QStringLiteral("error,warning,info,pedantic,experimental"), changes(), dsc()});
     EXPECT_EQ(lintian.status, 0) << qPrintable(lintian.output);
     EXPECT_FALSE(lintian.output.contains(QRegularExpression(QStringLiteral("^[EWIPXCO]: "), QRegularExpression::MultilineOption)))
         << qPrintable(lintian.output);
@@ -495,6 +548,20 @@ TEST_F(UnpackedGame, StartsDirectlyAndThroughALinkKeepsItsWindowClassAndEndsWith
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(game.exitCode(), 0);
     }
+}
+
+// Each autopkgtest of debian/tests/control passes, run by autopkgtest on the built
+// package in a throwaway Debian 12.
+TEST_F(DebianPackage, TheAutopkgtestsPassInAThrowawayDebian12)
+{
+    const bool ended = autopkgtests_->waitForFinished(static_cast<int>(std::chrono::milliseconds(15min).count()));
+    const QString log = readFile(autopkgtestLog());
+    ASSERT_TRUE(ended) << "autopkgtest still runs after 15 minutes:\n" << qPrintable(log.right(20000));
+    EXPECT_EQ(autopkgtests_->exitCode(), 0) << qPrintable(log.right(20000));
+    const QString summary = readFile(output_->filePath(QStringLiteral("autopkgtest/output/summary")));
+    for (const char* test : {"command-line", "game-window", "wayland-window"})
+        EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("^%1 +PASS").arg(QString::fromLatin1(test)), QRegularExpression::MultilineOption)))
+            << test << "\n" << qPrintable(summary) << qPrintable(log.right(20000));
 }
 
 } // namespace
