@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs every test of the built program ROUNDS times over, side by side, while half the
-# machine's cores are kept busy and two workers keep the disk busy (as a first run's
-# builds do), and prints each failure with its test's name and output. Build the dev preset first. Usage: tests/flake_hunt.sh [ROUNDS] [JOBS]
+# Runs every test of the built program (the package test apart) ROUNDS times over, side
+# by side, while half the machine's cores are kept busy and two workers keep the disk
+# busy (as a first run's builds do), and prints each failure with its test's name and
+# output. Build the dev preset first. Usage: tests/flake_hunt.sh [ROUNDS] [JOBS]
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -22,7 +23,7 @@ failed_rounds=0
 round=1
 while [ "$round" -le "$rounds" ]; do
     log="$logs/round-$round.log"
-    if ctest --test-dir "$build" -L program -j "$jobs" --output-on-failure >"$log" 2>&1; then
+    if ctest --test-dir "$build" -L program -E "^package$" -j "$jobs" --output-on-failure >"$log" 2>&1; then
         echo "round $round: passed ($(grep -o 'Total Test time (real) = *[0-9.]* sec' "$log" | grep -o '[0-9.]* sec'))"
     else
         failed_rounds=$(( failed_rounds + 1 ))
