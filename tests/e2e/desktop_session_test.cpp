@@ -457,15 +457,18 @@ TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
     ASSERT_TRUE(porridge);
     ASSERT_TRUE(atSpi.act(*porridge, QStringLiteral("Press")));
     const QImage eating[] = {art(PictureDir + QStringLiteral("e1.bmp")), art(PictureDir + QStringLiteral("e2.bmp"))};
-    // The pet eats for eight seconds from the next second on.
-    bool menuShown = true;
+    // The pet eats for eight seconds from the next second on; each fact is looked for
+    // until it is seen once, so that a slow screenshot spends no time on a fact already seen.
+    bool menuGone = false;
     bool eats = false;
     EXPECT_TRUE(waitFor([&] {
         shot = weston.screenshot();
-        menuShown = find(shot, pot).has_value();
-        eats = find(shot, eating[0]) || find(shot, eating[1]);
-        return !menuShown && eats;
-    }, 8s)) << (menuShown ? "the menu did not close on the choice" : "the pet is not eating");
+        if (shot.isNull())
+            return false;
+        menuGone = menuGone || !find(shot, pot);
+        eats = eats || find(shot, eating[0]) || find(shot, eating[1]);
+        return menuGone && eats;
+    }, 8s)) << (menuGone ? "the pet is not eating" : "the menu did not close on the choice");
 
     EXPECT_EQ(exitThroughTheExitButton(app), 0);
 }
