@@ -25,7 +25,7 @@ void WalkingStep(benchmark::State& state)
     game.form1.Form_Load();
     stepTo(game.scheduler, 4200);
     for (auto _ : state) {
-        game.shared.PetState = QStringLiteral("G");
+        game.shared.PetState = PetState::G;
         game.form1.Timer1_Timer();
         benchmark::DoNotOptimize(game.form1.Image1.left);
     }

@@ -67,7 +67,7 @@ void walkingStep(benchmark::State& state, Between between)
     stepTo(game.scheduler, 4200);
     for (auto _ : state) {
         betweenSteps(state, between);
-        game.shared.PetState = QStringLiteral("G");
+        game.shared.PetState = PetState::G;
         game.form1.Timer1_Timer();
         benchmark::DoNotOptimize(game.form1.Image1.left);
     }

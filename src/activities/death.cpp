@@ -2,7 +2,7 @@
 
 void Form1::B_death_Click()
 {
-    shared.PetState = QStringLiteral("D");
+    shared.PetState = PetState::D;
 }
 
 void Form1::Death()
@@ -13,7 +13,7 @@ void Form1::Death()
 void Form1::Image1_Click()
 {
     loadPicture(Image1, QStringLiteral("d2.bmp"));
-    shared.PetState = QStringLiteral("G");
+    shared.PetState = PetState::G;
     Timer1.setEnabled(true);
     Timer1.setInterval(200);
 }

@@ -3,15 +3,15 @@
 namespace {
 
 // The tick on which a meal of the kind ends: the drink takes one tick longer.
-int lastFrame(const QString& food)
+int lastFrame(std::optional<FoodKind> food)
 {
-    return food == u"B" ? 10 : 9;
+    return food == FoodKind::B ? 10 : 9;
 }
 
 // The file name part of the kind's food pictures: "fk", "fc" or "fb".
-QString foodPrefix(const QString& food)
+QString foodPrefix(std::optional<FoodKind> food)
 {
-    return QStringLiteral("f") + food.toLower();
+    return food ? QStringLiteral("f") + QChar::fromLatin1(char(*food)).toLower() : QStringLiteral("f");
 }
 
 } // namespace
@@ -23,7 +23,7 @@ void Form1::Eat()
     // Placed with the width of the picture it showed before this tick's change.
     const float foodWidth = Im_food.width;
     Im_food.left = Image1.left - foodWidth;
-    const QString food = shared.FoodKind;
+    const std::optional<FoodKind> food = shared.FoodKind;
     // A meal at or past its kind's last tick (a kind switched late, or a count left over)
     // ends now: the pet never stays eating for ever.
     if (FrameNo >= lastFrame(food)) {
@@ -34,9 +34,9 @@ void Form1::Eat()
         eatingFrame(food);
 }
 
-void Form1::eatingFrame(const QString& food)
+void Form1::eatingFrame(std::optional<FoodKind> food)
 {
-    const bool drink = food == u"B";
+    const bool drink = food == FoodKind::B;
     if (FrameNo % 2 == 1) {
         // Ticks 1, 3, 5 and 7 bring the food's next picture.
         loadPicture(Im_food, QStringLiteral("%1_%2.bmp").arg(foodPrefix(food)).arg((FrameNo + 1) / 2));
@@ -50,7 +50,7 @@ void Form1::eatingFrame(const QString& food)
 
 void Form1::endMeal()
 {
-    shared.PetState = QStringLiteral("G");
+    shared.PetState = PetState::G;
     FrameNo = 0;
     Im_food.visible = false;
     Timer1.setInterval(200);

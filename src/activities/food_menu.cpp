@@ -32,14 +32,14 @@ void Form2::Form_Load()
     window = MenuWindow::Hidden;
 }
 
-void Form2::Image1_Click() { choose(30, QStringLiteral("K")); }
-void Form2::Image2_Click() { choose(20, QStringLiteral("C")); }
-void Form2::Image3_Click() { choose(0, QStringLiteral("B")); }
+void Form2::Image1_Click() { choose(30, FoodKind::K); }
+void Form2::Image2_Click() { choose(20, FoodKind::C); }
+void Form2::Image3_Click() { choose(0, FoodKind::B); }
 
-void Form2::choose(int satietyGain, const QString& food)
+void Form2::choose(int satietyGain, FoodKind food)
 {
     shared_.Satiety = shared_.Satiety + satietyGain;
-    shared_.PetState = QStringLiteral("E");
+    shared_.PetState = PetState::E;
     shared_.FoodKind = food;
     window = MenuWindow::Hidden;
 }

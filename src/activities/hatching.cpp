@@ -9,7 +9,7 @@ void Form1::Birth()
     // A count left above 4 by a cut-short meal ends the hatching like the fifth step,
     // so the pet never stays an egg.
     if (FrameNo >= 5) {
-        shared.PetState = QStringLiteral("G");
+        shared.PetState = PetState::G;
         FrameNo = 0;
         Timer1.setInterval(200);
         return;
@@ -28,7 +28,7 @@ void Form1::useSpareLife(Element& life)
     Lives = Lives - 1;
     life.visible = false;
     parkFallingObjects();
-    shared.PetState = QStringLiteral("B");
+    shared.PetState = PetState::B;
     Timer1.setEnabled(true);
     Timer1.setInterval(1000);
 }

@@ -3,7 +3,7 @@
 void Form1::B_med_Click()
 {
     Timer1.setInterval(700);
-    shared.PetState = QStringLiteral("M");
+    shared.PetState = PetState::M;
 }
 
 void Form1::med()
@@ -14,7 +14,7 @@ void Form1::med()
         return;
     }
     // The sixth tick ends the treatment with the last picture still showing.
-    shared.PetState = QStringLiteral("G");
+    shared.PetState = PetState::G;
     MedFrame = 0;
     Timer1.setInterval(200);
 }

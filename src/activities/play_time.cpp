@@ -20,7 +20,7 @@ void Form1::B_play_Click()
     Timer1.setInterval(200);
     Timer3.setEnabled(true);
     Timer4.setEnabled(true);
-    shared.PetState = QStringLiteral("P");
+    shared.PetState = PetState::P;
 }
 
 void Form1::Timer3_Timer()

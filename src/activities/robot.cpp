@@ -13,7 +13,7 @@ void Form1::Timer2_Timer()
     const float middle = Im_robot.width / 2 + Im_robot.left;
     if (middle >= Image1.left) {
         RobotDx = -RobotSpeed;
-        shared.PetState = QStringLiteral("F");
+        shared.PetState = PetState::F;
     }
     if (Im_robot.left < -500) {
         Timer2.setEnabled(false);
@@ -47,7 +47,7 @@ void Form1::frends()
         break;
     case 6:
         loadPicture(Image1, QStringLiteral("L1.bmp"));
-        shared.PetState = QStringLiteral("G");
+        shared.PetState = PetState::G;
         FriendsFrame = 0;
         Timer1.setInterval(200);
         Im_robot.visible = true;

@@ -19,7 +19,7 @@ void Form1::B_Sleep_Click()
 {
     loadPicture(Im_sun, QStringLiteral("moon02.ico"));
     Timer1.setInterval(1000);
-    shared.PetState = QStringLiteral("S");
+    shared.PetState = PetState::S;
 }
 
 void Form1::B_Go_Click()
@@ -30,7 +30,7 @@ void Form1::B_Go_Click()
     Timer3.setEnabled(false);
     Timer1.setInterval(200);
     parkFallingObjects();
-    shared.PetState = QStringLiteral("G");
+    shared.PetState = PetState::G;
 }
 
 void Form1::parkFallingObjects()

@@ -3,26 +3,37 @@
 void Form1::Timer1_Timer()
 {
     // A state written by the routine that runs now is acted on at the next tick.
-    const QString state = shared.PetState;
-    if (state == u"B") {
+    if (!shared.PetState)
+        return;
+    switch (*shared.PetState) {
+    case PetState::B:
         Timer1.setInterval(1000);
         Birth();
-    } else if (state == u"G") {
+        break;
+    case PetState::G:
         Timer1.setInterval(200);
         Go();
-    } else if (state == u"E") {
+        break;
+    case PetState::E:
         Eat();
-    } else if (state == u"S") {
+        break;
+    case PetState::S:
         Sleep();
-    } else if (state == u"D") {
+        break;
+    case PetState::D:
         Death();
-    } else if (state == u"P") {
+        break;
+    case PetState::P:
         Go();  // play time keeps the pace it set: 200 ms, or 50 ms once the target is touched
-    } else if (state == u"M") {
+        break;
+    case PetState::M:
         med();
-    } else if (state == u"F") {
+        break;
+    case PetState::F:
         frends();
-    } else if (state == u"W") {
+        break;
+    case PetState::W:
         WontsEat();
+        break;
     }
 }

@@ -93,7 +93,7 @@ private:
     void WontsEat();
     void useSpareLife(Element& life);
     void parkFallingObjects();
-    void eatingFrame(const QString& food);
+    void eatingFrame(std::optional<FoodKind> food);
     void endMeal();
     void fall(Element& object);
     bool touchesPet(const Element& object) const;

@@ -23,7 +23,7 @@ public:
     Scene& scene;
 
 private:
-    void choose(int satietyGain, const QString& food);
+    void choose(int satietyGain, FoodKind food);
 
     Module1& shared_;
     const Scene& mainWindow_;

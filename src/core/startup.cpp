@@ -8,7 +8,7 @@ void Form1::Form_Load()
     Lives = 3;
     RobotSpeed = 100;
     RobotDx = WalkSpeed;
-    shared.PetState = QStringLiteral("B");
+    shared.PetState = PetState::B;
     shared.AssetDir = assetDirFor(platform_.programFolder());
     RobotPicL1 = loadRobotPicture(QStringLiteral("_FL1.bmp"));
     RobotPicL2 = loadRobotPicture(QStringLiteral("_FL2.bmp"));

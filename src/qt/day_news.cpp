@@ -24,10 +24,10 @@ DayView dayView(const Game& game)
     const Form1& form = game.form1;
     DayView view;
     view.petState = game.shared.PetState;
-    view.food = view.petState == u"E" ? game.shared.FoodKind : QString();
+    view.food = view.petState == PetState::E ? game.shared.FoodKind : std::nullopt;
     view.moon = form.Im_sun.picture.name.endsWith(QStringLiteral("moon02.ico"));
     // The robot hides while it plays with the pet, whose pictures then show them both.
-    view.robotHere = onStage(form.Im_robot) || view.petState == u"F";
+    view.robotHere = onStage(form.Im_robot) || view.petState == PetState::F;
     view.robotComing = view.robotHere && form.RobotDx > 0;
     view.playTime = form.Timer4.enabled();
     view.falling = form.Timer3.enabled();
@@ -51,9 +51,9 @@ QString dayNews(const DayView& before, const DayView& now)
     if (!before.falling && now.falling)
         news << QCoreApplication::translate("DayNews", "Время игры началось");
     const bool newActivity = now.petState != before.petState || now.food != before.food;
-    if (newActivity && before.petState == u"S" && now.petState != u"D")
+    if (newActivity && before.petState == PetState::S && now.petState != PetState::D)
         news << QCoreApplication::translate("DayNews", "Проснулся");
-    if (newActivity && before.petState == u"B" && now.petState == u"G")
+    if (newActivity && before.petState == PetState::B && now.petState == PetState::G)
         news << QCoreApplication::translate("DayNews", "Питомец вылупился");
     if (newActivity)
         news << petActivity(now.petState, now.food);

@@ -10,8 +10,8 @@ class QtDriver;
 
 // What a player can follow of the pet's day at one moment, read from the game's model.
 struct DayView {
-    QString petState;
-    QString food;                // FoodKind while the pet eats, else empty
+    std::optional<PetState> petState;
+    std::optional<FoodKind> food;  // FoodKind while the pet eats, else none
     bool moon = false;           // the moon shows where the sun was
     bool robotHere = false;      // on the stage, or hidden in playing with the pet
     bool robotComing = false;    // here and walking towards the pet

@@ -49,5 +49,5 @@ private:
     const std::map<QString, std::function<void()>> clickHandlers_;  // by element name
     std::unique_ptr<WindowControls> controls_;
     QPointer<FoodMenuWindow> menu_;
-    std::optional<std::pair<QString, QString>> described_;  // the PetState and FoodKind last described
+    std::optional<std::pair<std::optional<PetState>, std::optional<FoodKind>>> described_;  // the PetState and FoodKind last described
 };

@@ -94,25 +94,25 @@ Scene mainWindowScene()
     return scene;
 }
 
-QString petActivity(const QString& PetState, const QString& FoodKind)
+QString petActivity(std::optional<PetState> state, std::optional<FoodKind> food)
 {
-    // An empty food fits any food; the first row that fits says it.
-    const struct { const char16_t* state; const char16_t* food; const char* activity; } activities[] = {
-        {u"B", u"", QT_TRANSLATE_NOOP("Form1", "Вылупляется из яйца")},
-        {u"G", u"", QT_TRANSLATE_NOOP("Form1", "Гуляет")},
-        {u"S", u"", QT_TRANSLATE_NOOP("Form1", "Спит")},
-        {u"E", u"K", QT_TRANSLATE_NOOP("Form1", "Ест кашу")},
-        {u"E", u"C", QT_TRANSLATE_NOOP("Form1", "Ест мороженое")},
-        {u"E", u"B", QT_TRANSLATE_NOOP("Form1", "Пьёт напиток")},
-        {u"E", u"", QT_TRANSLATE_NOOP("Form1", "Ест")},
-        {u"W", u"", QT_TRANSLATE_NOOP("Form1", "Голоден и просит есть")},
-        {u"M", u"", QT_TRANSLATE_NOOP("Form1", "Принимает лекарство")},
-        {u"F", u"", QT_TRANSLATE_NOOP("Form1", "Играет с роботом")},
-        {u"P", u"", QT_TRANSLATE_NOOP("Form1", "Уворачивается от падающих предметов")},
-        {u"D", u"", QT_TRANSLATE_NOOP("Form1", "Умер")},
+    // A row without a food fits any food; the first row that fits says it.
+    const struct { PetState state; std::optional<FoodKind> food; const char* activity; } activities[] = {
+        {PetState::B, {}, QT_TRANSLATE_NOOP("Form1", "Вылупляется из яйца")},
+        {PetState::G, {}, QT_TRANSLATE_NOOP("Form1", "Гуляет")},
+        {PetState::S, {}, QT_TRANSLATE_NOOP("Form1", "Спит")},
+        {PetState::E, FoodKind::K, QT_TRANSLATE_NOOP("Form1", "Ест кашу")},
+        {PetState::E, FoodKind::C, QT_TRANSLATE_NOOP("Form1", "Ест мороженое")},
+        {PetState::E, FoodKind::B, QT_TRANSLATE_NOOP("Form1", "Пьёт напиток")},
+        {PetState::E, {}, QT_TRANSLATE_NOOP("Form1", "Ест")},
+        {PetState::W, {}, QT_TRANSLATE_NOOP("Form1", "Голоден и просит есть")},
+        {PetState::M, {}, QT_TRANSLATE_NOOP("Form1", "Принимает лекарство")},
+        {PetState::F, {}, QT_TRANSLATE_NOOP("Form1", "Играет с роботом")},
+        {PetState::P, {}, QT_TRANSLATE_NOOP("Form1", "Уворачивается от падающих предметов")},
+        {PetState::D, {}, QT_TRANSLATE_NOOP("Form1", "Умер")},
     };
     for (const auto& a : activities) {
-        if (PetState == a.state && (*a.food == u'\0' || FoodKind == a.food))
+        if (state == a.state && (!a.food || food == a.food))
             return QCoreApplication::translate("Form1", a.activity);
     }
     return {};

@@ -2,6 +2,8 @@
 
 #include "element.h"
 
+#include "core/module1.h"
+
 #include <QHash>
 #include <QRectF>
 
@@ -42,10 +44,9 @@ private:
 Scene mainWindowScene();
 inline constexpr QSizeF MainWindowClientSize(8205, 6825);
 
-// What the pet is doing, in the player's language, from its state letter and, while it
-// eats, the food: a screen reader gives it as the pet's description. Empty for a state
-// the game never sets.
-QString petActivity(const QString& PetState, const QString& FoodKind);
+// What the pet is doing, in the player's language, from its state and, while it eats, the
+// food: a screen reader gives it as the pet's description. Empty before the game loads.
+QString petActivity(std::optional<PetState> state, std::optional<FoodKind> food);
 
 // The food menu's elements with their built-in pictures; its client area is
 // FoodMenuClientSize, and it has no place until the game opens it.

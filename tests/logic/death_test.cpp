@@ -9,7 +9,7 @@ TEST_F(GameTest, ADeadPetShowsItsPictureFromTheNextTickOn)
     runUntil(5000);
     const QString walking = shown(form.Image1);
     form.B_death_Click();
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("D"));
+    EXPECT_EQ(game.shared.PetState, PetState::D);
     EXPECT_EQ(shown(form.Image1), walking);
     runUntil(5200);
     EXPECT_EQ(shown(form.Image1), QStringLiteral("d1.bmp"));
@@ -17,7 +17,7 @@ TEST_F(GameTest, ADeadPetShowsItsPictureFromTheNextTickOn)
     runUntil(8000);
     EXPECT_EQ(shown(form.Image1), QStringLiteral("d1.bmp"));
     EXPECT_EQ(form.Image1.left, left);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("D"));
+    EXPECT_EQ(game.shared.PetState, PetState::D);
 }
 
 TEST_F(GameTest, DyingWhileHatchingKeepsTheHatchingCount)
@@ -36,7 +36,7 @@ TEST_F(GameTest, AClickGetsADeadPetUpAndWalking)
     runUntil(5200);
     form.Image1_Click();
     EXPECT_EQ(shown(form.Image1), QStringLiteral("d2.bmp"));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(form.Timer1.interval(), 200);
     const float left = form.Image1.left;
     runUntil(5399);
@@ -55,7 +55,7 @@ TEST_F(GameTest, AClickStartsAStoppedAnimationTickBeforeADeathIsShown)
     EXPECT_NE(shown(form.Image1), QStringLiteral("d1.bmp"));
     form.Image1_Click();
     EXPECT_TRUE(form.Timer1.enabled());
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     runUntil(6200);
     EXPECT_EQ(shown(form.Image1).left(1), QStringLiteral("L"));
 }

@@ -19,14 +19,14 @@ class Meal : public GameTest {
 protected:
     Meal()
     {
-        game.shared.PetState = QStringLiteral("G");
+        game.shared.PetState = PetState::G;
         form.Image1.left = 3000;
     }
 
-    void choose(const char* food)
+    void choose(FoodKind food)
     {
-        game.shared.PetState = QStringLiteral("E");
-        game.shared.FoodKind = QString::fromLatin1(food);
+        game.shared.PetState = PetState::E;
+        game.shared.FoodKind = food;
     }
 
     void expectFrames(const std::vector<Frame>& frames)
@@ -38,14 +38,14 @@ protected:
             EXPECT_EQ(shown(form.Image1), QString::fromStdString(frames[i].pet));
             EXPECT_EQ(form.Im_food.visible, frames[i].foodShown);
             EXPECT_EQ(form.Timer1.interval(), 1000);
-            EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+            EXPECT_EQ(game.shared.PetState, PetState::E);
         }
     }
 
     void expectMealEnds()
     {
         form.Timer1_Timer();
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+        EXPECT_EQ(game.shared.PetState, PetState::G);
         EXPECT_EQ(form.FrameNo, 0);
         EXPECT_FALSE(form.Im_food.visible);
         EXPECT_EQ(form.Timer1.interval(), 200);
@@ -54,13 +54,11 @@ protected:
 
 TEST_F(Meal, ThePotAndTheIceCreamAreEatenInNineTicks)
 {
-    for (const char* food : {"K", "C"}) {
-        SCOPED_TRACE(food);
-        // "fk_1.bmp" .. "fk_4.bmp" for the pot, "fc_..." for the ice cream.
-        const auto picture = [food](int n) {
-            return std::string("f") + char(std::tolower(food[0])) + "_" + std::to_string(n) + ".bmp";
-        };
-        choose(food);
+    const struct { FoodKind food; const char* files; } meals[] = {{FoodKind::K, "fk"}, {FoodKind::C, "fc"}};
+    for (const auto& meal : meals) {
+        SCOPED_TRACE(meal.food);
+        const auto picture = [&meal](int n) { return std::string(meal.files) + "_" + std::to_string(n) + ".bmp"; };
+        choose(meal.food);
         expectFrames({
             {picture(1), "e1.bmp", true},
             {picture(1), "e2.bmp", true},
@@ -79,7 +77,7 @@ TEST_F(Meal, ThePotAndTheIceCreamAreEatenInNineTicks)
 
 TEST_F(Meal, TheDrinkLastsATickLongerWithItsOwnPetPictures)
 {
-    choose("B");
+    choose(FoodKind::B);
     expectFrames({
         {"fb_1.bmp", "e1.bmp", true},
         {"fb_1.bmp", "br1.bmp", true},
@@ -99,7 +97,7 @@ TEST_F(Meal, TheFoodLiesLeftOfThePetPlacedWithItsPreviousWidth)
 {
     pictures.write(QStringLiteral("fk_1.bmp"), QSize(20, 20));
     pictures.write(QStringLiteral("fk_2.bmp"), QSize(50, 20));
-    choose("K");
+    choose(FoodKind::K);
     form.Timer1_Timer();  // placed with the 600 twips the food has before its first picture
     EXPECT_EQ(form.Im_food.left, 3000 - 600);
     EXPECT_EQ(form.Im_food.width, 300);
@@ -116,7 +114,7 @@ TEST_F(Meal, TheFoodLiesLeftOfThePetPlacedWithItsPreviousWidth)
 TEST_F(Meal, AMealStartingAtACountLeftOverSkipsItsFirstFrames)
 {
     form.FrameNo = 3;  // a hatching cut short
-    choose("K");
+    choose(FoodKind::K);
     expectFrames({
         {"", "e2.bmp", false},
         {"fk_3.bmp", "e1.bmp", false},
@@ -129,10 +127,10 @@ TEST_F(Meal, AMealStartingAtACountLeftOverSkipsItsFirstFrames)
 
 TEST_F(Meal, ThePotSwitchedToTheBottleAtFrameFourFollowsTheBottle)
 {
-    choose("K");
+    choose(FoodKind::K);
     for (int i = 0; i < 4; ++i)
         form.Timer1_Timer();
-    game.shared.FoodKind = QStringLiteral("B");
+    game.shared.FoodKind = FoodKind::B;
     expectFrames({
         {"fb_3.bmp", "br2.bmp", true},
         {"fb_3.bmp", "br1.bmp", true},
@@ -145,24 +143,24 @@ TEST_F(Meal, ThePotSwitchedToTheBottleAtFrameFourFollowsTheBottle)
 
 TEST_F(Meal, AMealAlreadyPastItsLastFrameEndsAtOnce)
 {
-    choose("B");
+    choose(FoodKind::B);
     for (int i = 0; i < 9; ++i)
         form.Timer1_Timer();
-    game.shared.PetState = QStringLiteral("G");  // cut short at frame 9
-    choose("K");
+    game.shared.PetState = PetState::G;  // cut short at frame 9
+    choose(FoodKind::K);
     expectMealEnds();
 }
 
 TEST_F(Meal, AMealCutShortLeavesTheFoodOnTheGroundUntilAMealEnds)
 {
-    choose("C");
+    choose(FoodKind::C);
     for (int i = 0; i < 3; ++i)
         form.Timer1_Timer();
     form.B_Go_Click();
     form.Timer1_Timer();
     EXPECT_TRUE(form.Im_food.visible);
     EXPECT_EQ(form.FrameNo, 3);
-    choose("C");
+    choose(FoodKind::C);
     for (int i = 0; i < 5; ++i)
         form.Timer1_Timer();
     EXPECT_TRUE(form.Im_food.visible);

@@ -17,7 +17,7 @@ TEST_F(GameTest, TheFeedButtonRestartsTheTickWhileThePetWalks)
     EXPECT_EQ(form.Image1.left, left - 100);
     runUntil(Hatched + 1650);
     EXPECT_EQ(form.Image1.left, left - 200) << "walking goes on at 200 ms";
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
 }
 
 TEST_F(GameTest, TheFeedButtonSlowsASleepingPetToOneFramePerSecond)
@@ -33,27 +33,27 @@ TEST_F(GameTest, TheFeedButtonSlowsASleepingPetToOneFramePerSecond)
     runUntil(pressed + 1000);
     EXPECT_NE(form.FrameNo, frameNo);
     EXPECT_EQ(form.Timer1.interval(), 1000);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("S"));
+    EXPECT_EQ(game.shared.PetState, PetState::S);
 }
 
 TEST_F(GameTest, EachFoodIsAChoiceInEveryStateAndHidesTheMenu)
 {
-    const struct { void (Form2::*click)(); const char* food; int satietyGain; } choices[] = {
-        {&Form2::Image1_Click, "K", 30},
-        {&Form2::Image2_Click, "C", 20},
-        {&Form2::Image3_Click, "B", 0},
+    const struct { void (Form2::*click)(); FoodKind food; int satietyGain; } choices[] = {
+        {&Form2::Image1_Click, FoodKind::K, 30},
+        {&Form2::Image2_Click, FoodKind::C, 20},
+        {&Form2::Image3_Click, FoodKind::B, 0},
     };
     for (const auto& choice : choices) {
-        for (const char* state : {"B", "G", "E", "S", "D", "P", "M", "F", "W"}) {
+        for (PetState state : {PetState::B, PetState::G, PetState::E, PetState::S, PetState::D, PetState::P, PetState::M, PetState::F, PetState::W}) {
             SCOPED_TRACE(testing::Message() << choice.food << " in " << state);
             form.B_food_Click();
             EXPECT_EQ(game.form2.window, MenuWindow::Shown);
-            game.shared.PetState = QString::fromLatin1(state);
+            game.shared.PetState = state;
             game.shared.Satiety = 90;
             const int frameNo = form.FrameNo = 4;
             (game.form2.*choice.click)();
-            EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
-            EXPECT_EQ(game.shared.FoodKind, QString::fromLatin1(choice.food));
+            EXPECT_EQ(game.shared.PetState, PetState::E);
+            EXPECT_EQ(game.shared.FoodKind, choice.food);
             EXPECT_EQ(game.shared.Satiety, 90 + choice.satietyGain);
             EXPECT_EQ(form.FrameNo, frameNo);
             EXPECT_EQ(game.form2.window, MenuWindow::Hidden);
@@ -77,7 +77,7 @@ TEST_F(GameTest, AChoiceWhileTheTickIsStoppedWaitsForIt)
     game.form2.Image1_Click();
     EXPECT_FALSE(form.Timer1.enabled()) << "the menu never starts the tick";
     runUntil(Hatched + 5000);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+    EXPECT_EQ(game.shared.PetState, PetState::E);
     EXPECT_EQ(form.FrameNo, 0);
     EXPECT_FALSE(form.Im_food.visible);
     form.Timer1.setEnabled(true);
@@ -133,10 +133,10 @@ TEST_F(GameTest, TheMenuKeepsItsPlaceUntilItsCloseBoxDestroysIt)
     form.B_food_Click();
     EXPECT_EQ(game.form2.window, MenuWindow::Shown);
 
-    game.shared.PetState = QStringLiteral("G");
+    game.shared.PetState = PetState::G;
     game.form2.closedByCloseBox();
     EXPECT_EQ(game.form2.window, MenuWindow::NotCreated);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G")) << "closing chooses nothing";
+    EXPECT_EQ(game.shared.PetState, PetState::G) << "closing chooses nothing";
     form.B_food_Click();
     EXPECT_EQ(float(game.menuScene.outerGeometry.left()), 6000 + 8445) << "created again, placed afresh";
 }

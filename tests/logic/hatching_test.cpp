@@ -10,27 +10,27 @@ struct HatchingRow {
     qint64 at;
     const char* shown;
     int frameNo;
-    const char* state;
+    PetState state;
     int interval;
 };
 
 TEST_F(GameTest, TheEggHatchesTickByTick)
 {
     const HatchingRow rows[] = {
-        {0, ":/pictures/egg.xpm", 0, "B", 200},
-        {200, "b1.bmp", 1, "B", 1000},
-        {1200, "b2.bmp", 2, "B", 1000},
-        {2200, "b3.bmp", 3, "B", 1000},
-        {3200, "L1.bmp", 4, "B", 1000},
-        {4200, "L1.bmp", 0, "G", 200},
-        {4400, "L1.bmp", 0, "G", 200},
+        {0, ":/pictures/egg.xpm", 0, PetState::B, 200},
+        {200, "b1.bmp", 1, PetState::B, 1000},
+        {1200, "b2.bmp", 2, PetState::B, 1000},
+        {2200, "b3.bmp", 3, PetState::B, 1000},
+        {3200, "L1.bmp", 4, PetState::B, 1000},
+        {4200, "L1.bmp", 0, PetState::G, 200},
+        {4400, "L1.bmp", 0, PetState::G, 200},
     };
     for (const HatchingRow& row : rows) {
         runUntil(row.at);
         SCOPED_TRACE(row.at);
         EXPECT_EQ(shown(form.Image1), QString::fromUtf8(row.shown));
         EXPECT_EQ(form.FrameNo, row.frameNo);
-        EXPECT_EQ(game.shared.PetState, QString::fromUtf8(row.state));
+        EXPECT_EQ(game.shared.PetState, row.state);
         EXPECT_EQ(form.Timer1.interval(), row.interval);
     }
     EXPECT_EQ(form.Image1.left, 3740) << "the first walking step";
@@ -56,7 +56,7 @@ class HatchingFromALeftOverCount : public GameTest, public ::testing::WithParamI
 TEST_P(HatchingFromALeftOverCount, CountsOnFromIt)
 {
     runUntil(200);
-    game.shared.PetState = QStringLiteral("D");
+    game.shared.PetState = PetState::D;
     form.FrameNo = GetParam().frameNo;
     const QString before = shown(form.Image1);
     form.Image5_Click();
@@ -64,12 +64,12 @@ TEST_P(HatchingFromALeftOverCount, CountsOnFromIt)
     const QString first = QString::fromUtf8(GetParam().firstShown);
     EXPECT_EQ(shown(form.Image1), first.isEmpty() ? before : first);
     int ticks = 1;
-    while (game.shared.PetState == u"B" && ticks < 10) {
+    while (game.shared.PetState == PetState::B && ticks < 10) {
         runUntil(1200 + 1000 * ticks);
         ++ticks;
     }
     EXPECT_EQ(ticks, GetParam().ticksToWalk);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(form.FrameNo, 0);
     EXPECT_EQ(form.Timer1.interval(), 200);
 }
@@ -90,24 +90,24 @@ TEST_F(GameTest, SpareLivesAreUsedOnceEachInAnyOrder)
     const std::function<void()> clicks[] = {[&] { form.Image6_Click(); }, [&] { form.Image4_Click(); },
                                             [&] { form.Image5_Click(); }};
     for (int i = 0; i < 3; ++i) {
-        game.shared.PetState = QStringLiteral("D");
+        game.shared.PetState = PetState::D;
         form.I4.top = 100;
         form.I5.top = 200;
         form.I6.top = 300;
         clicks[i]();
         EXPECT_EQ(form.Lives, 2 - i);
         EXPECT_FALSE(lives[i]->visible);
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+        EXPECT_EQ(game.shared.PetState, PetState::B);
         EXPECT_EQ(form.Timer1.interval(), 1000);
         EXPECT_EQ(form.I4.top, -800);
         EXPECT_EQ(form.I5.top, -2000);
         EXPECT_EQ(form.I6.top, -3000);
     }
     EXPECT_TRUE(form.Image4.visible == false && form.Image5.visible == false && form.Image6.visible == false);
-    game.shared.PetState = QStringLiteral("D");
+    game.shared.PetState = PetState::D;
     form.Image4_Click();
     EXPECT_EQ(form.Lives, 0);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "no life left: nothing happens";
+    EXPECT_EQ(game.shared.PetState, PetState::D) << "no life left: nothing happens";
 }
 
 TEST_F(GameTest, ASpareLiveStartsAStoppedAnimationTickAndKeepsThePicture)
@@ -130,7 +130,7 @@ TEST_F(GameTest, TheVitalsClockCanCutAHatchingShortAndLeaveItsCount)
 {
     game.shared.Satiety = 31;
     runUntil(2200);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("W"));
+    EXPECT_EQ(game.shared.PetState, PetState::W);
     EXPECT_EQ(form.FrameNo, 2);
 }
 

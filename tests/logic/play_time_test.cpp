@@ -41,7 +41,7 @@ protected:
 TEST_F(PlayTime, TheButtonGreysOutEveryButtonAndStartsTheClocks)
 {
     EXPECT_TRUE(buttonsEnabled(false));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("P"));
+    EXPECT_EQ(game.shared.PetState, PetState::P);
     EXPECT_TRUE(form.Timer3.enabled());
     EXPECT_TRUE(form.Timer4.enabled());
     EXPECT_EQ(form.Timer1.interval(), 200);
@@ -129,7 +129,7 @@ TEST_F(PlayTime, AClockOrAPadlockStopsThePetWithoutCuttingTheTickShort)
         EXPECT_TRUE(stopped());
         EXPECT_EQ(shown(form.Image1), QStringLiteral("d2.bmp"));
         EXPECT_TRUE(buttonsEnabled(true));
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("P"));
+        EXPECT_EQ(game.shared.PetState, PetState::P);
         EXPECT_TRUE(form.Timer4.enabled());
         EXPECT_EQ(form.I6.top, targetTop + 20) << "the target still fell in the same tick";
         hitter->top = -3000;
@@ -208,10 +208,10 @@ TEST_F(PlayTime, AnActivityStartedAfterAStopIsEndedByTheClockAtTwentySeconds)
     game.shared.Vigour = 10;  // tired enough to sleep past the end of the game
     form.B_Sleep_Click();
     runUntil(started + 19'999);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("S"));
+    EXPECT_EQ(game.shared.PetState, PetState::S);
     EXPECT_TRUE(form.Timer4.enabled());
     runUntil(started + 20'000);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(shown(form.Im_sun), QStringLiteral("sun.ico"));
     EXPECT_FALSE(form.Timer4.enabled());
 }
@@ -228,7 +228,7 @@ TEST_F(PlayTime, TheGameAlwaysEndsTwentySecondsAfterItBeganThroughTheWalkButton)
     EXPECT_FALSE(form.Timer4.enabled());
     EXPECT_TRUE(form.Timer1.enabled());
     EXPECT_EQ(form.Timer1.interval(), 200);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(shown(form.Im_sun), QStringLiteral("sun.ico"));
     EXPECT_EQ(form.I4.top, -800);
     EXPECT_EQ(form.I5.top, -2000);
@@ -240,11 +240,11 @@ TEST_F(PlayTime, TheGameAlwaysEndsTwentySecondsAfterItBeganThroughTheWalkButton)
 TEST_F(PlayTime, ThePetAndTheSpareLivesStillAnswerDuringAGame)
 {
     form.Image4_Click();
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+    EXPECT_EQ(game.shared.PetState, PetState::B);
     EXPECT_TRUE(form.Timer3.enabled()) << "a spare life leaves the objects falling";
     EXPECT_TRUE(form.Timer4.enabled());
     form.Image1_Click();
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_TRUE(form.Timer3.enabled());
 }
 

@@ -90,7 +90,7 @@ protected:
     void remember(const char* event)
     {
         std::ostringstream line;
-        line << game.scheduler.now() << " ms: " << event << " (state " << game.shared.PetState.toStdString() << ")";
+        line << game.scheduler.now() << " ms: " << event << " (state " << game.shared.PetState << ")";
         lastEvents_.push_back(line.str());
         if (lastEvents_.size() > 15)
             lastEvents_.pop_front();
@@ -107,12 +107,11 @@ protected:
 
     void check(bool afterVitalsTick)
     {
-        static const std::set<QString> states = {"B", "G", "E", "S", "D", "P", "M", "F", "W"};
         static const std::set<int> paces = {50, 200, 500, 700, 1000};
         const Module1& shared = game.shared;
         std::ostringstream broken;
-        if (!states.count(shared.PetState))
-            broken << "PetState \"" << shared.PetState.toStdString() << "\"; ";
+        if (!shared.PetState)
+            broken << "no PetState; ";
         if (afterVitalsTick && (shared.Vigour < 0 || shared.Vigour > 100))
             broken << "Vigour " << shared.Vigour << " after a vitals tick; ";
         if (shared.Vigour < 0 || shared.Vigour > 200)
@@ -146,7 +145,7 @@ protected:
     std::mt19937 chance_;
     std::vector<Action> actions_;
     std::deque<std::string> lastEvents_;
-    std::set<QString> visited_;  // every state the pet was in at the end of a tick
+    std::set<std::optional<PetState>> visited_;  // every state the pet was in at the end of a tick
 };
 
 TEST_F(RandomDay, EveryRuleHoldsThroughADayOfRandomPlay)
@@ -161,8 +160,9 @@ TEST_F(RandomDay, EveryRuleHoldsThroughADayOfRandomPlay)
         FAIL() << error.what() << '\n' << replay();
     }
     // The day reached every activity, so the rules were checked in all of them.
-    for (const char* state : {"B", "G", "E", "S", "D", "P", "M", "F", "W"})
-        EXPECT_TRUE(visited_.count(QString::fromLatin1(state))) << state << '\n' << replay();
+    for (PetState state : {PetState::B, PetState::G, PetState::E, PetState::S, PetState::D, PetState::P, PetState::M,
+                           PetState::F, PetState::W})
+        EXPECT_TRUE(visited_.count(state)) << state << '\n' << replay();
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 // The robot's visits with the pet standing still at its design place (Left 3840).
 class RobotVisit : public GameTest {
 protected:
-    RobotVisit() { game.shared.PetState = QStringLiteral("G"); }
+    RobotVisit() { game.shared.PetState = PetState::G; }
 
     void robotTicks(int n)
     {
@@ -37,9 +37,9 @@ TEST_F(RobotVisit, TheRobotWalksInFortyOneStepsAndMeetsThePetOnTheFortySecondTic
         ASSERT_EQ(form.Im_robot.picture.image, step % 2 ? form.RobotPicR1.image : form.RobotPicR2.image) << step;
     }
     EXPECT_EQ(form.Im_robot.left, 3600);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     form.Timer2_Timer();
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("F"));
+    EXPECT_EQ(game.shared.PetState, PetState::F);
     EXPECT_EQ(form.RobotDx, -100);
     EXPECT_EQ(form.Im_robot.left, 3500);
     EXPECT_TRUE(walksLeft());
@@ -47,12 +47,12 @@ TEST_F(RobotVisit, TheRobotWalksInFortyOneStepsAndMeetsThePetOnTheFortySecondTic
 
 TEST_F(RobotVisit, TheRobotMeetsThePetWhateverItIsDoing)
 {
-    for (const char* state : {"B", "E", "S", "D", "W", "M", "P"}) {
-        game.shared.PetState = QString::fromLatin1(state);
+    for (PetState state : {PetState::B, PetState::E, PetState::S, PetState::D, PetState::W, PetState::M, PetState::P}) {
+        game.shared.PetState = state;
         form.Im_robot.left = 3600;
         form.B_robot_Click();
         form.Timer2_Timer();
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("F")) << state;
+        EXPECT_EQ(game.shared.PetState, PetState::F) << state;
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(RobotVisit, TheTwoPlaySixTicksWithTheRobotHidden)
     }
     form.Timer1_Timer();
     EXPECT_EQ(shown(form.Image1), QStringLiteral("L1.bmp"));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(form.FriendsFrame, 0);
     EXPECT_EQ(form.Timer1.interval(), 200);
     EXPECT_TRUE(form.Im_robot.visible);
@@ -146,7 +146,7 @@ TEST_F(RobotVisit, PlayingCutShortResumesItsCountAtTheNextMeeting)
     form.B_robot_Click();
     EXPECT_TRUE(form.Im_robot.visible);
     form.Timer2_Timer();
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("F")) << "met on the first tick";
+    EXPECT_EQ(game.shared.PetState, PetState::F) << "met on the first tick";
     form.Timer1_Timer();
     EXPECT_EQ(form.FriendsFrame, 3);
     EXPECT_EQ(shown(form.Image1), QStringLiteral("frends1.bmp"));
@@ -159,7 +159,7 @@ TEST_F(GameTest, TheRobotComesAndGoesOnItsOwnClock)
     qint64 met = 0;
     for (qint64 t = 4200; t < 20'000 && !met; t += 10) {
         runUntil(t);
-        if (game.shared.PetState == u"F")
+        if (game.shared.PetState == PetState::F)
             met = t;
     }
     ASSERT_NE(met, 0);

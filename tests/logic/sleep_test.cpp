@@ -13,7 +13,7 @@ TEST_F(GameTest, TheSleepButtonShowsTheMoonAndTheSleepingPicturesOneSecondApart)
     form.B_Sleep_Click();
     EXPECT_EQ(shown(form.Im_sun), QStringLiteral("moon02.ico"));
     EXPECT_EQ(form.Im_sun.width, 480);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("S"));
+    EXPECT_EQ(game.shared.PetState, PetState::S);
     const qint16 vigour = game.shared.Vigour;
     const struct { qint64 after; const char* shown; int frameNo; int vigourGain; } ticks[] = {
         {999, "L2.bmp", 0, 0},
@@ -57,7 +57,7 @@ TEST_F(GameTest, VigourRefilledBySleepEndsTheSleepAndTheMoonStaysUp)
     qint64 woke = 0;
     for (qint64 t = 100'000; t <= 130'000 && !woke; t += 100) {
         runUntil(t);
-        if (game.shared.PetState == u"G")
+        if (game.shared.PetState == PetState::G)
             woke = t;
     }
     ASSERT_NE(woke, 0);
@@ -91,20 +91,20 @@ TEST_F(GameTest, TheWalkButtonBringsBackTheSunAndResetsPlayTime)
     EXPECT_EQ(form.I4.top, -800);
     EXPECT_EQ(form.I5.top, -2000);
     EXPECT_EQ(form.I6.top, -3000);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(form.FrameNo, 1);
     EXPECT_FALSE(form.B_Go.enabled) << "nor are the buttons";
 }
 
 TEST_F(GameTest, TheWalkButtonGetsAHatchingOrDeadPetWalking)
 {
-    for (const char* state : {"B", "D", "S", "E", "M", "W", "F"}) {
+    for (PetState state : {PetState::B, PetState::D, PetState::S, PetState::E, PetState::M, PetState::W, PetState::F}) {
         runUntil(game.scheduler.now() + 1000);
-        game.shared.PetState = QString::fromLatin1(state);
+        game.shared.PetState = state;
         form.B_Go_Click();
         runUntil(game.scheduler.now() + 200);
         EXPECT_TRUE(shown(form.Image1).startsWith(u'L') || shown(form.Image1).startsWith(u'R')) << state;
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("G")) << state;
+        EXPECT_EQ(game.shared.PetState, PetState::G) << state;
     }
 }
 

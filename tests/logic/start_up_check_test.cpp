@@ -44,7 +44,7 @@ TEST(StartUpCheck, AFineFolderStartsTheGame)
     FakePlatform platform(pictures.programFolder());
     Game game(platform);
     EXPECT_EQ(checkedInVirtualTime(game, platform), QString());
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+    EXPECT_EQ(game.shared.PetState, PetState::B);
     EXPECT_EQ(game.shared.AssetDir, pictures.path(QString()));
 }
 
@@ -54,7 +54,7 @@ TEST(StartUpCheck, AnUnknownProgramFolderStopsStartUpAndReadsNothing)
     Game game(platform);
     EXPECT_EQ(checkedInVirtualTime(game, platform),
               QStringLiteral("Pilemo cannot start: cannot find the folder that holds its program file"));
-    EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
+    EXPECT_FALSE(game.shared.PetState.has_value()) << "Form_Load ran";
     EXPECT_TRUE(game.shared.AssetDir.isEmpty());
 }
 
@@ -79,7 +79,7 @@ TEST(StartUpCheck, APictureFolderFoundNowhereIsNamedWithTheReason)
         EXPECT_EQ(checkedInVirtualTime(game, platform),
                   QStringLiteral("Pilemo cannot start: cannot find its picture folder %1/share/games/pilemo/: %2")
                       .arg(dir.path(), fileInItsPlace ? QStringLiteral("Not a directory") : QStringLiteral("No such file or directory")));
-        EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
+        EXPECT_FALSE(game.shared.PetState.has_value()) << "Form_Load ran";
     }
 }
 
@@ -97,7 +97,7 @@ TEST(StartUpCheck, EveryBrokenPictureIsNamedOnOneLineBeforeFormLoad)
     EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("_FR2.bmp")) + QStringLiteral(": "))) << qPrintable(problem);
     EXPECT_EQ(problem.count(QStringLiteral("; ")), 1) << qPrintable(problem);
     EXPECT_FALSE(problem.contains(u'\n'));
-    EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
+    EXPECT_FALSE(game.shared.PetState.has_value()) << "Form_Load ran";
 }
 
 // Icons whose entries all point at one 4096x4096 PNG: each is refused from its directory.
@@ -118,7 +118,7 @@ TEST(StartUpCheck, IconsPointingAtAHugePictureStopStartUp)
     EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("moon02.ico"))
                                  + QStringLiteral(": the icon lists 100 images, more than 64")))
         << qPrintable(problem);
-    EXPECT_TRUE(game.shared.PetState.isEmpty()) << "Form_Load ran";
+    EXPECT_FALSE(game.shared.PetState.has_value()) << "Form_Load ran";
 }
 
 // L1.bmp found empty, as a rewrite that truncates it first leaves it for a moment, and
@@ -155,7 +155,7 @@ TEST(StartUpCheck, APictureCaughtJustChangedIsReadOnceMoreAfterAPause)
         const QString problem = startUpProblem(game, platform, clock.clock());
         EXPECT_EQ(problem, c.starts ? QString()
                                     : QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable: %1: empty file").arg(path));
-        EXPECT_EQ(game.shared.PetState, c.starts ? QStringLiteral("B") : QString()) << "Form_Load ran, or did not";
+        EXPECT_EQ(game.shared.PetState, c.starts ? std::optional(PetState::B) : std::nullopt) << "Form_Load ran, or did not";
         EXPECT_EQ(clock.pauses.size(), c.pauses);
     }
 }

@@ -8,12 +8,12 @@ namespace {
 
 TEST_F(GameTest, StartUpGivesTheVariablesTheirStartValues)
 {
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+    EXPECT_EQ(game.shared.PetState, PetState::B);
     EXPECT_EQ(game.shared.AssetDir, pictures.path(QString()));
     EXPECT_TRUE(game.shared.AssetDir.endsWith(u'/'));
     EXPECT_EQ(game.shared.Satiety, 100);
     EXPECT_EQ(game.shared.Vigour, 100);
-    EXPECT_TRUE(game.shared.FoodKind.isEmpty());
+    EXPECT_FALSE(game.shared.FoodKind.has_value());
     EXPECT_EQ(form.WalkSpeed, 100);
     EXPECT_EQ(form.WalkDx, -100);
     EXPECT_EQ(form.RobotSpeed, 100);

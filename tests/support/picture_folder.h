@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "game_printing.h"
 #include "virtual_time.h"
 
 #include <QColor>

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class Accessibility : public GameTest {
@@ -111,7 +113,7 @@ TEST_F(Accessibility, PressingThePetDoesWhatAClickDoes)
 {
     form.B_death_Click();
     press(stageChild(QStringLiteral("Питомец")));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(form.Image1.picture.name, QStringLiteral("d2.bmp"));
 }
 
@@ -121,7 +123,7 @@ TEST_F(Accessibility, PressingASpareLifeSpendsItAndItLeavesTheTree)
     press(life);
     EXPECT_EQ(form.Lives, 2);
     EXPECT_FALSE(form.Image5.visible);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+    EXPECT_EQ(game.shared.PetState, PetState::B);
     EXPECT_EQ(stageChild(QStringLiteral("Запасная жизнь 2")), nullptr);
     EXPECT_TRUE(life->state().invisible);
     EXPECT_TRUE(life->actionInterface()->actionNames().isEmpty()) << "a spent life still offers its action";
@@ -157,37 +159,41 @@ TEST_F(Accessibility, EachGaugeIsNamedByItsHeadingAndReportsItsValue)
 TEST_F(Accessibility, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes)
 {
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-        game.shared.PetState = QStringLiteral("G");
+        game.shared.PetState = PetState::G;
         auto* button = window.findChild<QPushButton*>(QStringLiteral("B_death"));
         button->setFocus();
         QTest::keyClick(button, key);
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "key " << key;
+        EXPECT_EQ(game.shared.PetState, PetState::D) << "key " << key;
         EXPECT_EQ(QApplication::focusWidget(), button) << "key " << key;
     }
 }
 
-TEST_F(Accessibility, ThePetIsDescribedByWhatItIsDoing)
+TEST_F(Accessibility, ThePetIsDescribedByWhatThePlayerGotItDoing)
 {
-    const struct { const char* state; const char* food; const char* description; } activities[] = {
-        {"B", "", "Вылупляется из яйца"},
-        {"G", "", "Гуляет"},
-        {"S", "", "Спит"},
-        {"E", "K", "Ест кашу"},
-        {"E", "C", "Ест мороженое"},
-        {"E", "B", "Пьёт напиток"},
-        {"W", "K", "Голоден и просит есть"},
-        {"M", "", "Принимает лекарство"},
-        {"F", "", "Играет с роботом"},
-        {"P", "", "Уворачивается от падающих предметов"},
-        {"D", "C", "Умер"},
+    // Each row is played through the game's own handlers, one after the other on one game.
+    const struct { const char* play; std::function<void()> act; const char* description; } activities[] = {
+        {"a fresh game", [] {}, "Вылупляется из яйца"},
+        {"the walk button", [this] { form.B_Go_Click(); }, "Гуляет"},
+        {"the sleep button", [this] { form.B_Sleep_Click(); }, "Спит"},
+        {"porridge", [this] { form.B_food_Click(); game.form2.Image1_Click(); }, "Ест кашу"},
+        {"ice cream", [this] { form.B_food_Click(); game.form2.Image2_Click(); }, "Ест мороженое"},
+        {"the drink", [this] { form.B_food_Click(); game.form2.Image3_Click(); }, "Пьёт напиток"},
+        {"an empty stomach", [this] { form.B_Go_Click(); game.shared.Satiety = 1; form.Timer5_Timer(); },
+         "Голоден и просит есть"},
+        {"the medicine button", [this] { form.B_med_Click(); }, "Принимает лекарство"},
+        {"the robot meeting the pet", [this] {
+            form.B_robot_Click();
+            form.Im_robot.left = form.Image1.left;
+            form.Timer2_Timer();
+        }, "Играет с роботом"},
+        {"the play button", [this] { form.B_play_Click(); }, "Уворачивается от падающих предметов"},
+        {"the death button", [this] { form.B_death_Click(); }, "Умер"},
     };
     for (const auto& a : activities) {
-        game.shared.PetState = QString::fromLatin1(a.state);
-        game.shared.FoodKind = QString::fromLatin1(a.food);
-        driver.dispatch([] {});
+        driver.dispatch(a.act);
         QAccessibleInterface* pet = stageChild(QStringLiteral("Питомец"));
-        ASSERT_NE(pet, nullptr) << a.state;
-        EXPECT_EQ(pet->text(QAccessible::Description), QString::fromUtf8(a.description)) << a.state << a.food;
+        ASSERT_NE(pet, nullptr) << a.play;
+        EXPECT_EQ(pet->text(QAccessible::Description), QString::fromUtf8(a.description)) << a.play;
     }
 }
 
@@ -242,8 +248,8 @@ class InEnglish : public InstalledEnglish, public Accessibility {};
 TEST_F(InEnglish, ThePetTheMoonAndTheGaugesAreSaidInEnglish)
 {
     ASSERT_NE(translation, nullptr);
-    game.shared.PetState = QStringLiteral("E");
-    game.shared.FoodKind = QStringLiteral("C");
+    game.shared.PetState = PetState::E;
+    game.shared.FoodKind = FoodKind::C;
     game.shared.Vigour = 65;
     setPicture(at("Im_sun"), game.store.load(pictures.path(QStringLiteral("moon02.ico"))));
     driver.dispatch([this] { form.Timer5_Timer(); });

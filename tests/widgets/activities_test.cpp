@@ -86,8 +86,8 @@ TEST_F(ActivitiesTest, TheMenuPicturesAreDrawnStretchedAndCrisp)
 
 TEST_F(ActivitiesTest, EachMenuPictureChoosesItsFoodAndHidesTheMenu)
 {
-    const struct { const char* picture; const char* food; int gain; } choices[] = {
-        {"Image1", "K", 30}, {"Image2", "C", 20}, {"Image3", "B", 0},
+    const struct { const char* picture; FoodKind food; int gain; } choices[] = {
+        {"Image1", FoodKind::K, 30}, {"Image2", FoodKind::C, 20}, {"Image3", FoodKind::B, 0},
     };
     for (const auto& choice : choices) {
         press("B_food");
@@ -97,8 +97,8 @@ TEST_F(ActivitiesTest, EachMenuPictureChoosesItsFoodAndHidesTheMenu)
         const QPoint place = shown->pos();
         const int satiety = game.shared.Satiety;
         clickMenuPicture(shown, choice.picture);
-        EXPECT_EQ(game.shared.FoodKind, QString::fromLatin1(choice.food));
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+        EXPECT_EQ(game.shared.FoodKind, choice.food);
+        EXPECT_EQ(game.shared.PetState, PetState::E);
         EXPECT_EQ(game.shared.Satiety, satiety + choice.gain);
         EXPECT_FALSE(shown->isVisible()) << choice.picture;
         EXPECT_EQ(menu(), shown) << "hidden, not destroyed";
@@ -112,7 +112,7 @@ TEST_F(ActivitiesTest, TheCloseBoxDestroysTheMenuAndTheNextOpeningPlacesItAfresh
     QPointer<FoodMenuWindow> first = menu();
     ASSERT_TRUE(first);
     first->move(first->pos() + QPoint(0, 40));
-    const QString state = game.shared.PetState;
+    const auto state = game.shared.PetState;
     first->close();
     EXPECT_EQ(game.form2.window, MenuWindow::NotCreated);
     EXPECT_EQ(game.shared.PetState, state);
@@ -141,8 +141,8 @@ TEST_F(ActivitiesTest, AScreenReaderFindsTheThreeFoodsAndCanChooseOne)
     QAccessibleInterface* drink = pictures->child(2);
     ASSERT_NE(drink->actionInterface(), nullptr);
     drink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("B"));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+    EXPECT_EQ(game.shared.FoodKind, FoodKind::B);
+    EXPECT_EQ(game.shared.PetState, PetState::E);
     EXPECT_FALSE(shown->isVisible());
 }
 
@@ -164,7 +164,7 @@ TEST_F(ActivitiesTest, PlayTimeGreysOutTheButtonsUntilAStopOrTheEnd)
     press("B_play");
     EXPECT_TRUE(allEnabled(false));
     QTest::mouseClick(widget<QPushButton>("B_Go"), Qt::LeftButton);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("P")) << "a greyed-out button does nothing";
+    EXPECT_EQ(game.shared.PetState, PetState::P) << "a greyed-out button does nothing";
 
     form.I4.left = form.Image1.left;
     form.I4.top = form.Image1.top;
@@ -175,7 +175,7 @@ TEST_F(ActivitiesTest, PlayTimeGreysOutTheButtonsUntilAStopOrTheEnd)
     EXPECT_TRUE(allEnabled(false));
     driver.dispatch([this] { form.Timer4_Timer(); });
     EXPECT_TRUE(allEnabled(true)) << "the end gives them back";
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
 }
 
 TEST_F(ActivitiesTest, AMenuLeftOpenStillTakesAChoiceDuringAGame)
@@ -187,8 +187,8 @@ TEST_F(ActivitiesTest, AMenuLeftOpenStillTakesAChoiceDuringAGame)
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(shown->isVisible());
     clickMenuPicture(shown, "Image2");
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
-    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("C"));
+    EXPECT_EQ(game.shared.PetState, PetState::E);
+    EXPECT_EQ(game.shared.FoodKind, FoodKind::C);
 }
 
 TEST_F(ActivitiesTest, AClickActsOnReleaseOverThePictureItWasPressedOn)
@@ -196,13 +196,13 @@ TEST_F(ActivitiesTest, AClickActsOnReleaseOverThePictureItWasPressedOn)
     form.B_death_Click();
     const QPoint pet = centreOf(form.Image1);
     QTest::mousePress(stage(), Qt::LeftButton, Qt::NoModifier, pet);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "nothing on press";
+    EXPECT_EQ(game.shared.PetState, PetState::D) << "nothing on press";
     QTest::mouseRelease(stage(), Qt::LeftButton, Qt::NoModifier, centreOf(form.Image4));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "released elsewhere: no click";
+    EXPECT_EQ(game.shared.PetState, PetState::D) << "released elsewhere: no click";
     EXPECT_EQ(form.Lives, 3);
     QTest::mousePress(stage(), Qt::LeftButton, Qt::NoModifier, pet);
     QTest::mouseRelease(stage(), Qt::LeftButton, Qt::NoModifier, pet + QPoint(3, 3));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
 }
 
 TEST_F(ActivitiesTest, CatchingUpAfterAShortDelayRunsEveryTickAndPaintsOnce)
@@ -278,8 +278,8 @@ TEST_F(ActivitiesTest, AWholeFeedingIsPlayedFromTheKeyboard)
 
     const int satiety = game.shared.Satiety;
     type(Qt::Key_Return);
-    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("C"));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("E"));
+    EXPECT_EQ(game.shared.FoodKind, FoodKind::C);
+    EXPECT_EQ(game.shared.PetState, PetState::E);
     EXPECT_EQ(game.shared.Satiety, satiety + 20);
     EXPECT_FALSE(shown->isVisible());
     EXPECT_TRUE(waitUntilActive(&window)) << "the keyboard did not come back to the main window";
@@ -293,7 +293,7 @@ TEST_F(ActivitiesTest, EscapeClosesTheMenuAsItsCloseBoxDoesAndTheNextOpeningFocu
     ASSERT_TRUE(first);
     ASSERT_TRUE(waitUntilActive(first));
     type(Qt::Key_Right);
-    const QString state = game.shared.PetState;
+    const auto state = game.shared.PetState;
     type(Qt::Key_Escape);
     EXPECT_EQ(game.form2.window, MenuWindow::NotCreated);
     EXPECT_EQ(game.shared.PetState, state) << "Escape chose a food";
@@ -306,7 +306,7 @@ TEST_F(ActivitiesTest, EscapeClosesTheMenuAsItsCloseBoxDoesAndTheNextOpeningFocu
     ASSERT_TRUE(waitUntilActive(second));
     EXPECT_EQ(second->findChild<StageView*>()->focusFrame(), QStringLiteral("Image1"));
     type(Qt::Key_Space);
-    EXPECT_EQ(game.shared.FoodKind, QStringLiteral("K"));
+    EXPECT_EQ(game.shared.FoodKind, FoodKind::K);
     EXPECT_FALSE(second->isVisible());
 }
 

@@ -127,7 +127,7 @@ TEST_F(ButtonCache, TheWindowLooksTheSameAsWithPlainButtonsThroughPlay)
 {
     expectSameAsPlain("before play");
     QTest::mouseClick(widget<QPushButton>("B_play"), Qt::LeftButton);
-    ASSERT_EQ(game.shared.PetState, QStringLiteral("P"));
+    ASSERT_EQ(game.shared.PetState, PetState::P);
     for (const char* moment : {"falling, buttons disabled", "a step later", "further down"}) {
         fallUntilBehindAButton();
         expectSameAsPlain(moment);

@@ -78,7 +78,7 @@ public:
     void hatched()
     {
         liveUntil(6000);
-        ASSERT_EQ(game.shared.PetState, QStringLiteral("G"));
+        ASSERT_EQ(game.shared.PetState, PetState::G);
         ear.heard.clear();
     }
 
@@ -155,7 +155,7 @@ const DayCase Day[] = {
     {"WalkingAwayFromTheRobotsGameSendsItOff", [](DayNewsTest& t) {
         t.hatched();
         t.act([&t] { t.form.B_robot_Click(); });
-        for (int step = 0; step < 4000 && t.game.shared.PetState != u"F"; ++step)
+        for (int step = 0; step < 4000 && t.game.shared.PetState != PetState::F; ++step)
             t.liveFor(10);
         t.liveFor(1000);
         t.act([&t] { t.form.B_Go_Click(); });

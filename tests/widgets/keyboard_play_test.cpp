@@ -79,7 +79,7 @@ TEST_F(KeyboardPlay, SpaceReturnAndEnterSpendTheFramedLifeAndTheFramePassesToThe
         press(p.key);
         EXPECT_EQ(form.Lives, p.lives) << p.life;
         EXPECT_FALSE(game.scene.at(QString::fromLatin1(p.life)).visible) << p.life;
-        EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+        EXPECT_EQ(game.shared.PetState, PetState::B);
         EXPECT_EQ(focused(), QString::fromLatin1(p.next)) << "after " << p.life;
     }
 }
@@ -91,22 +91,22 @@ TEST_F(KeyboardPlay, ReturnOnThePetGetsADeadPetUpAndAHeldKeyPressesOnce)
     walk(Qt::Key_Tab, 1);
     ASSERT_EQ(focused(), QStringLiteral("Image1"));
     press(Qt::Key_Return);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(form.Image1.picture.name, QStringLiteral("d2.bmp"));
 
     form.B_death_Click();
     QTest::keyPress(stage(), Qt::Key_Space, Qt::NoModifier);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QApplication::sendEvent(stage(), &repeat);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
-    game.shared.PetState = QStringLiteral("D");
+    EXPECT_EQ(game.shared.PetState, PetState::G);
+    game.shared.PetState = PetState::D;
     QApplication::sendEvent(stage(), &repeat);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("D")) << "a repeat of a held key pressed the pet again";
+    EXPECT_EQ(game.shared.PetState, PetState::D) << "a repeat of a held key pressed the pet again";
 }
 
 TEST_F(KeyboardPlay, TheFramedPetIsTheFocusedButtonThatAScreenReaderNamesAndDescribes)
 {
-    driver.dispatch([this] { game.shared.PetState = QStringLiteral("G"); });
+    driver.dispatch([this] { game.shared.PetState = PetState::G; });
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(stage());
     EXPECT_EQ(view->focusChild(), nullptr);
     widget<QWidget>("Slider2")->setFocus();

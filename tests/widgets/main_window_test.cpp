@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, ButtonsLabelsAndGaugesStandWhereDesigned)
 TEST_F(MainWindowTest, SpaceRightAfterStartKillsThePet)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("D"));
+    EXPECT_EQ(game.shared.PetState, PetState::D);
 }
 
 TEST_F(MainWindowTest, ClickingASpareLifeUsesItAndHidesIt)
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, ClickingASpareLifeUsesItAndHidesIt)
     QTest::mouseClick(stage(), Qt::LeftButton, Qt::NoModifier, life);
     EXPECT_EQ(form.Lives, 2);
     EXPECT_FALSE(form.Image5.visible);
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("B"));
+    EXPECT_EQ(game.shared.PetState, PetState::B);
     const QRgb after = window.grab().toImage().pixel(life);
     EXPECT_NE(before, after);
     EXPECT_EQ(after & 0xffffff, qRgb(0, 128, 128) & 0xffffff);
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, ClickingThePetGetsItUp)
 {
     form.B_death_Click();
     QTest::mouseClick(stage(), Qt::LeftButton, Qt::NoModifier, centreOf(form.Image1));
-    EXPECT_EQ(game.shared.PetState, QStringLiteral("G"));
+    EXPECT_EQ(game.shared.PetState, PetState::G);
     EXPECT_EQ(form.Image1.picture.name, QStringLiteral("d2.bmp"));
 }
 
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, AFailingPictureStopsTheDriverAndIsReported)
     QObject::connect(&driver, &QtDriver::failed, [&](const QString& path, const QString&) { failedPath = path; });
     QTest::mouseClick(stage(), Qt::LeftButton, Qt::NoModifier, centreOf(form.Image1));
     EXPECT_EQ(failedPath, pictures.path(QStringLiteral("d2.bmp")));
-    const QString state = game.shared.PetState;
+    const auto state = game.shared.PetState;
     QTest::qWait(300);
     QTest::mouseClick(widget<QPushButton>("B_death"), Qt::LeftButton);
     EXPECT_EQ(game.shared.PetState, state) << "no game event runs after the failure";
