@@ -1,5 +1,6 @@
 #include "core/form1.h"
 #include "core/form2.h"
+#include "scene/element_names.h"
 
 #include <algorithm>
 
@@ -13,8 +14,23 @@ void Form1::B_food_Click()
 }
 
 Form2::Form2(Module1& shared, Scene& scene, const Scene& mainWindow)
-    : scene(scene), shared_(shared), mainWindow_(mainWindow)
+    : scene(scene),
+      Label1(scene.at(FoodMenuNames::Label1)),
+      Image1(scene.at(FoodMenuNames::Image1)),
+      Image2(scene.at(FoodMenuNames::Image2)),
+      Image3(scene.at(FoodMenuNames::Image3)),
+      shared_(shared),
+      mainWindow_(mainWindow)
 {
+}
+
+ClickTable Form2::clicks()
+{
+    return {
+        {Image1, [this] { Image1_Click(); }},
+        {Image2, [this] { Image2_Click(); }},
+        {Image3, [this] { Image3_Click(); }},
+    };
 }
 
 void Form2::Form_Load()

@@ -81,3 +81,13 @@ void Form1::enableButtons(bool on)
     for (Element* button : {&Command1, &B_death, &B_Go, &B_Sleep, &B_play, &B_robot, &B_food, &B_med})
         button->enabled = on;
 }
+
+bool Form1::playTime() const
+{
+    return Timer4.enabled();
+}
+
+bool Form1::falling() const
+{
+    return Timer3.enabled();
+}

@@ -1,5 +1,11 @@
 #include "core/form1.h"
 
+namespace {
+
+const QString MoonPicture = QStringLiteral("moon02.ico");
+
+} // namespace
+
 void Form1::Sleep()
 {
     shared.Vigour = qint16(shared.Vigour + 5);
@@ -17,14 +23,14 @@ void Form1::Sleep()
 
 void Form1::B_Sleep_Click()
 {
-    loadPicture(Im_sun, QStringLiteral("moon02.ico"));
+    showSky(MoonPicture);
     Timer1.setInterval(1000);
     shared.PetState = PetState::S;
 }
 
 void Form1::B_Go_Click()
 {
-    loadPicture(Im_sun, QStringLiteral("sun.ico"));
+    showSky(QStringLiteral("sun.ico"));
     Timer1.setEnabled(true);
     Timer2.setEnabled(false);
     Timer3.setEnabled(false);
@@ -38,4 +44,15 @@ void Form1::parkFallingObjects()
     I4.top = -800;
     I5.top = -2000;
     I6.top = -3000;
+}
+
+void Form1::showSky(const QString& file)
+{
+    loadPicture(Im_sun, file);
+    scene.spokenImage(Im_sun).name = skyName(moonUp());
+}
+
+bool Form1::moonUp() const
+{
+    return Im_sun.picture.name.endsWith(MoonPicture);
 }

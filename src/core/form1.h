@@ -5,6 +5,7 @@
 #include "picture_store.h"
 #include "platform.h"
 #include "scheduler.h"
+#include "scene/click_table.h"
 #include "scene/scene.h"
 #include "uniform_random.h"
 
@@ -36,6 +37,15 @@ public:
     void Image4_Click();
     void Image5_Click();
     void Image6_Click();
+    // The handlers above by the element whose click runs them.
+    ClickTable clicks();
+
+    // The moon shows where the sun was.
+    bool moonUp() const;
+    // The twenty seconds of play time are running.
+    bool playTime() const;
+    // The clock, the padlock and the target fall.
+    bool falling() const;
 
     Module1& shared;  // the program-wide variables
 
@@ -99,6 +109,7 @@ private:
     bool touchesPet(const Element& object) const;
     void stopPlay();
     void enableButtons(bool on);
+    void showSky(const QString& file);
     void loadPicture(Element& image, const QString& file);
     Picture loadRobotPicture(const QString& file) const;
 

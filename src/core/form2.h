@@ -1,6 +1,7 @@
 #pragma once
 
 #include "module1.h"
+#include "scene/click_table.h"
 #include "scene/scene.h"
 
 // Whether the food menu window exists, and if so whether it shows.
@@ -18,9 +19,15 @@ public:
     void Image3_Click();
     // The window was closed with its own close box: it no longer exists.
     void closedByCloseBox();
+    // The click handlers by the element whose click runs them.
+    ClickTable clicks();
 
     MenuWindow window = MenuWindow::NotCreated;
     Scene& scene;
+    Element& Label1;
+    Element& Image1;
+    Element& Image2;
+    Element& Image3;
 
 private:
     void choose(int satietyGain, FoodKind food);

@@ -8,29 +8,18 @@
 
 #include <utility>
 
-namespace {
-
-// On the stage while it shows and its middle lies inside the window's client area.
-bool onStage(const Element& e)
-{
-    const float middle = e.left + e.width / 2;
-    return e.visible && middle >= 0 && middle < float(MainWindowClientSize.width());
-}
-
-} // namespace
-
 DayView dayView(const Game& game)
 {
     const Form1& form = game.form1;
     DayView view;
     view.petState = game.shared.PetState;
     view.food = view.petState == PetState::E ? game.shared.FoodKind : std::nullopt;
-    view.moon = form.Im_sun.picture.name.endsWith(QStringLiteral("moon02.ico"));
+    view.moon = form.moonUp();
     // The robot hides while it plays with the pet, whose pictures then show them both.
-    view.robotHere = onStage(form.Im_robot) || view.petState == PetState::F;
+    view.robotHere = onStage(form.Im_robot, (MainWindowClientSize / TwipsPerPixel).toSize()) || view.petState == PetState::F;
     view.robotComing = view.robotHere && form.RobotDx > 0;
-    view.playTime = form.Timer4.enabled();
-    view.falling = form.Timer3.enabled();
+    view.playTime = form.playTime();
+    view.falling = form.falling();
     for (const Element* life : {&form.Image4, &form.Image5, &form.Image6})
         view.spareLives += life->visible ? 1 : 0;
     return view;

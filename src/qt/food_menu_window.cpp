@@ -12,19 +12,16 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
 const QColor MenuColour(0, 192, 192);
 
-// The foods in the order the keyboard visits them, left to right.
-const QString Foods[] = {QStringLiteral("Image1"), QStringLiteral("Image2"), QStringLiteral("Image3")};
-
 } // namespace
 
 FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owner)
-    : QWidget(nullptr, Qt::Dialog), game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this))
+    : QWidget(nullptr, Qt::Dialog), game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this)),
+      clicks_(game.form2.clicks()), foods_{game.form2.Image1.name, game.form2.Image2.name, game.form2.Image3.name}
 {
     setWindowTitle(QStringLiteral("Food"));
     giveGameIconAfterFirstFrame(*this);
@@ -34,7 +31,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owne
     createWinId();
     windowHandle()->setTransientParent(owner->windowHandle());
     stage_->setGeometry(rect());
-    const Element& heading = game.menuScene.at(QStringLiteral("Label1"));
+    const Element& heading = game.form2.Label1;
     auto* label = new QLabel(heading.caption, this);
     label->setObjectName(heading.name);
     label->setFont(*heading.font);
@@ -44,7 +41,7 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owne
     palette.setColor(QPalette::Window, MenuColour);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-    stage_->setKeyboardImages({std::begin(Foods), std::end(Foods)});
+    stage_->setKeyboardImages(foods_);
     connect(stage_, &StageView::imageClicked, this, &FoodMenuWindow::click);
 }
 
@@ -55,19 +52,14 @@ void FoodMenuWindow::sync()
 
 void FoodMenuWindow::click(const QString& name)
 {
-    Form2& menu = game_.form2;
-    if (name == u"Image1")
-        driver_.dispatch([&menu] { menu.Image1_Click(); });
-    else if (name == u"Image2")
-        driver_.dispatch([&menu] { menu.Image2_Click(); });
-    else if (name == u"Image3")
-        driver_.dispatch([&menu] { menu.Image3_Click(); });
+    if (const auto* handler = clickHandler(clicks_, name))
+        driver_.dispatch(*handler);
 }
 
 void FoodMenuWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    stage_->setFocusFrame(Foods[0]);
+    stage_->setFocusFrame(foods_.first());
     stage_->setFocus();
 }
 
@@ -79,9 +71,9 @@ bool FoodMenuWindow::focusNextPrevChild(bool next)
 
 void FoodMenuWindow::moveFocus(int step)
 {
-    const auto count = int(std::size(Foods));
-    const auto at = int(std::find(std::begin(Foods), std::end(Foods), stage_->focusFrame()) - std::begin(Foods));
-    stage_->setFocusFrame(Foods[(at + step + count) % count]);
+    const auto count = int(foods_.size());
+    const auto at = int(std::find(foods_.begin(), foods_.end(), stage_->focusFrame()) - foods_.begin());
+    stage_->setFocusFrame(foods_[(at + step + count) % count]);
 }
 
 void FoodMenuWindow::keyPressEvent(QKeyEvent* event)

@@ -35,4 +35,6 @@ private:
     Game& game_;
     QtDriver& driver_;
     StageView* stage_;
+    const ClickTable clicks_;
+    const QStringList foods_;  // in the order the keyboard visits them, left to right
 };

@@ -22,18 +22,19 @@ const QColor Teal(0, 128, 128);
 } // namespace
 
 MainWindow::MainWindow(Game& game, QtDriver& driver)
-    : game_(game), driver_(driver), stage_(new StageView(game.scene, Teal, this)), clickHandlers_(clickHandlers())
+    : game_(game), driver_(driver), stage_(new StageView(game.scene, Teal, this)), clicks_(game.form1.clicks())
 {
     installStageAccessibility();
     setWindowTitle(QStringLiteral("Pilemo"));
     giveGameIconAfterFirstFrame(*this);
     makeFixedWindow(this, ClientSize);
     stage_->setGeometry(rect());
-    stage_->setKeyboardImages({QStringLiteral("Image1"), QStringLiteral("Image4"), QStringLiteral("Image5"), QStringLiteral("Image6")});
+    const Form1& form = game.form1;
+    stage_->setKeyboardImages({form.Image1.name, form.Image4.name, form.Image5.name, form.Image6.name});
     connect(stage_, &StageView::imageClicked, this, &MainWindow::click);
     connect(&driver_, &QtDriver::sceneChanged, this, &MainWindow::sync);
     controls_ = std::make_unique<WindowControls>(*this, game.scene, *stage_, [this](const QString& name) { click(name); });
-    new GameKeys(*this, game, driver, [this] { click(QStringLiteral("Command1")); });
+    new GameKeys(*this, game, driver, [this] { click(game_.form1.Command1.name); });
     new DayNews(game_, driver_, this);
     sync();
 }
@@ -43,30 +44,10 @@ MainWindow::~MainWindow()
     delete menu_;
 }
 
-std::map<QString, std::function<void()>> MainWindow::clickHandlers()
-{
-    Form1& form = game_.form1;
-    return {
-        {QStringLiteral("B_death"), [&form] { form.B_death_Click(); }},
-        {QStringLiteral("B_Sleep"), [&form] { form.B_Sleep_Click(); }},
-        {QStringLiteral("B_Go"), [&form] { form.B_Go_Click(); }},
-        {QStringLiteral("B_play"), [&form] { form.B_play_Click(); }},
-        {QStringLiteral("B_robot"), [&form] { form.B_robot_Click(); }},
-        {QStringLiteral("B_food"), [&form] { form.B_food_Click(); }},
-        {QStringLiteral("B_med"), [&form] { form.B_med_Click(); }},
-        {QStringLiteral("Command1"), [&form] { form.Command1_Click(); }},
-        {QStringLiteral("Image1"), [&form] { form.Image1_Click(); }},
-        {QStringLiteral("Image4"), [&form] { form.Image4_Click(); }},
-        {QStringLiteral("Image5"), [&form] { form.Image5_Click(); }},
-        {QStringLiteral("Image6"), [&form] { form.Image6_Click(); }},
-    };
-}
-
 void MainWindow::click(const QString& name)
 {
-    const auto handler = clickHandlers_.find(name);
-    if (handler != clickHandlers_.end())
-        driver_.dispatch(handler->second);
+    if (const auto* handler = clickHandler(clicks_, name))
+        driver_.dispatch(*handler);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -111,7 +92,7 @@ void MainWindow::sync()
 {
     std::pair described{game_.shared.PetState, game_.shared.FoodKind};
     if (described != described_) {
-        stage_->setDescription(QStringLiteral("Image1"), petActivity(described.first, described.second));
+        stage_->setDescription(game_.form1.Image1.name, petActivity(described.first, described.second));
         described_ = std::move(described);
     }
     stage_->sync();

@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,7 +35,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::map<QString, std::function<void()>> clickHandlers();
     void click(const QString& name);
     void sync();
     void syncFoodMenu();
@@ -46,7 +43,7 @@ private:
     Game& game_;
     QtDriver& driver_;
     StageView* stage_;
-    const std::map<QString, std::function<void()>> clickHandlers_;  // by element name
+    const ClickTable clicks_;
     std::unique_ptr<WindowControls> controls_;
     QPointer<FoodMenuWindow> menu_;
     std::optional<std::pair<std::optional<PetState>, std::optional<FoodKind>>> described_;  // the PetState and FoodKind last described

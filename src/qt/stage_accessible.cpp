@@ -3,7 +3,6 @@
 #include "stage_view.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -54,12 +53,7 @@ public:
     {
         if (t == QAccessible::Description)
             return view_ ? view_->description(image_.element) : QString();
-        if (t != QAccessible::Name)
-            return {};
-        // The sun's picture turns into the moon's while the pet sleeps.
-        if (element().name == u"Im_sun" && element().picture.name.endsWith(QStringLiteral("moon02.ico")))
-            return QCoreApplication::translate("Form1", "Луна");
-        return image_.name;
+        return t == QAccessible::Name ? image_.name : QString();
     }
 
     QRect rect() const override

@@ -126,8 +126,7 @@ bool StageView::showsFocusFrame() const
 
 bool StageView::showsImage(const QString& image) const
 {
-    const Element& e = scene_.at(image);
-    return e.visible && !e.picture.image.isNull() && rect().contains(pixelRect(e).center());
+    return onStage(scene_.at(image), size());
 }
 
 QRect StageView::focusFrameRect() const

@@ -1,5 +1,7 @@
 #include "scene.h"
+#include "click_table.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 void setPicture(Element& image, const Picture& picture)
@@ -35,4 +37,29 @@ const Element& Scene::at(const QString& name) const
     if (found == byName_.constEnd())
         throw std::logic_error("no element " + name.toStdString());
     return elements_[*found];
+}
+
+const std::function<void()>* clickHandler(const ClickTable& table, const QString& name)
+{
+    for (const Click& click : table) {
+        if (click.element.name == name)
+            return &click.handler;
+    }
+    return nullptr;
+}
+
+SpokenImage& Scene::spokenImage(const Element& image)
+{
+    const auto found = std::find_if(spokenImages.begin(), spokenImages.end(),
+                                    [&image](const SpokenImage& spoken) { return spoken.element == image.name; });
+    if (found == spokenImages.end())
+        throw std::logic_error("no spoken image " + image.name.toStdString());
+    return *found;
+}
+
+bool onStage(const Element& image, QSize stage)
+{
+    const QRect place(qRound(image.left / TwipsPerPixel), qRound(image.top / TwipsPerPixel),
+                      qRound(image.width / TwipsPerPixel), qRound(image.height / TwipsPerPixel));
+    return image.visible && !image.picture.image.isNull() && QRect(QPoint(), stage).contains(place.center());
 }

@@ -26,6 +26,7 @@ public:
     Element& at(const QString& name);
     const Element& at(const QString& name) const;
     const std::vector<Element>& elements() const { return elements_; }
+    SpokenImage& spokenImage(const Element& image);
 
     // In twips: the window with its frame, and the usable area of the screen that shows
     // it (empty while unknown). The Qt layer keeps both current.
@@ -39,10 +40,17 @@ private:
     QHash<QString, std::size_t> byName_;  // each element's place in elements_
 };
 
+// Whether the image is on a stage of the size in pixels: shown, with a picture, and the
+// middle of its place in whole pixels inside the stage.
+bool onStage(const Element& image, QSize stage);
+
 // The main window's elements with their design settings and initial pictures, and
 // the window's design place.
 Scene mainWindowScene();
 inline constexpr QSizeF MainWindowClientSize(8205, 6825);
+
+// What a screen reader calls the sun's place: the sun, or the moon while it is up.
+QString skyName(bool moonUp);
 
 // What the pet is doing, in the player's language, from its state and, while it eats, the
 // food: a screen reader gives it as the pet's description. Empty before the game loads.

@@ -100,13 +100,16 @@ TEST_F(Accessibility, ImagesJoinTheTreeOnlyWhileOnScreen)
     EXPECT_EQ(stageChild(QStringLiteral("Часы")), nullptr) << "a hidden clock is listed";
 }
 
-TEST_F(Accessibility, TheSunIsCalledTheMoonWhileItShowsTheMoon)
+TEST_F(Accessibility, TheSunIsCalledTheMoonFromBedtimeUntilTheWalk)
 {
-    setPicture(at("Im_sun"), game.store.load(pictures.path(QStringLiteral("moon02.ico"))));
+    form.B_Sleep_Click();
+    ASSERT_TRUE(shown(form.Im_sun).endsWith(QStringLiteral("moon02.ico")));
     EXPECT_NE(stageChild(QStringLiteral("Луна")), nullptr);
     EXPECT_EQ(stageChild(QStringLiteral("Солнце")), nullptr);
-    setPicture(at("Im_sun"), game.store.load(pictures.path(QStringLiteral("sun.ico"))));
+    form.B_Go_Click();
+    ASSERT_TRUE(shown(form.Im_sun).endsWith(QStringLiteral("sun.ico")));
     EXPECT_NE(stageChild(QStringLiteral("Солнце")), nullptr);
+    EXPECT_EQ(stageChild(QStringLiteral("Луна")), nullptr);
 }
 
 TEST_F(Accessibility, PressingThePetDoesWhatAClickDoes)
@@ -248,10 +251,10 @@ class InEnglish : public InstalledEnglish, public Accessibility {};
 TEST_F(InEnglish, ThePetTheMoonAndTheGaugesAreSaidInEnglish)
 {
     ASSERT_NE(translation, nullptr);
+    form.B_Sleep_Click();
     game.shared.PetState = PetState::E;
     game.shared.FoodKind = FoodKind::C;
     game.shared.Vigour = 65;
-    setPicture(at("Im_sun"), game.store.load(pictures.path(QStringLiteral("moon02.ico"))));
     driver.dispatch([this] { form.Timer5_Timer(); });
     QAccessibleInterface* pet = stageChild(QStringLiteral("Pet"));
     ASSERT_NE(pet, nullptr) << qPrintable(stageChildren().join(u'\n'));
