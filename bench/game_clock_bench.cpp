@@ -2,7 +2,7 @@
 // disk), a vitals tick, a tick of play time's falling objects, and seventy seconds of
 // play in virtual time.
 
-#include "core/game.h"
+#include "activities/game.h"
 #include "virtual_time.h"
 
 #include <QCoreApplication>

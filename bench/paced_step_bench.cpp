@@ -3,7 +3,7 @@
 // with the picture files dropped from the file cache before each step. The CPU column
 // is the thread's own CPU time; the pauses between steps are not counted.
 
-#include "core/game.h"
+#include "activities/game.h"
 #include "virtual_time.h"
 
 #include <QCoreApplication>

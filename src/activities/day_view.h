@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/game.h"
+#include "game.h"
 
 // What a player can follow of the pet's day at one moment, read from the game's model.
 struct DayView {

@@ -1,5 +1,5 @@
-#include "core/form1.h"
-#include "core/form2.h"
+#include "form1.h"
+#include "form2.h"
 #include "scene/element_names.h"
 
 #include <algorithm>

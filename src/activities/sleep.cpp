@@ -1,4 +1,4 @@
-#include "core/form1.h"
+#include "form1.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game.h"
+#include "activities/game.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "game_keys.h"
 
-#include "core/game.h"
+#include "activities/game.h"
 #include "qt_driver.h"
 
 #include <QApplication>

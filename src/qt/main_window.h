@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/game.h"
+#include "activities/game.h"
 
 #include <QPointer>
 #include <QWidget>

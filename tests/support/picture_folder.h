@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/game.h"
+#include "activities/game.h"
 #include "game_printing.h"
 #include "virtual_time.h"
 

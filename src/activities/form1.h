@@ -1,15 +1,14 @@
 #pragma once
 
 #include "form2.h"
-#include "module1.h"
-#include "picture_store.h"
-#include "platform.h"
-#include "scheduler.h"
+
+#include "core/module1.h"
+#include "core/picture_store.h"
+#include "core/platform.h"
+#include "core/scheduler.h"
+#include "core/uniform_random.h"
 #include "scene/click_table.h"
 #include "scene/scene.h"
-#include "uniform_random.h"
-
-#include <array>
 
 // The main window's logic: its variables, timers and event handlers. It reads and
 // writes the scene model only; the Qt layer shows the scene after every event.

@@ -1,5 +1,6 @@
-#include "asset_dir.h"
 #include "form1.h"
+
+#include "core/asset_dir.h"
 
 void Form1::Form_Load()
 {
