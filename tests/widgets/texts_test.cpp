@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -133,53 +132,71 @@ TEST(Texts, EveryLanguageWithoutATranslationPlaysInEnglishAndRussianCAndPosixInT
     }
 }
 
-// Where the widget's style draws the caption, found as the style itself finds it.
-QRect drawnBox(const QWidget* w)
+void setTextOf(QWidget* w, const QString& text)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(w))
-        return label->contentsRect();
-    QStyleOptionButton option;
-    option.initFrom(w);
-    option.text = textOf(w);
-    return w->style()->subElementRect(QStyle::SE_PushButtonContents, &option, w);
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        button->setText(text);
+    else
+        qobject_cast<QLabel*>(w)->setText(text);
 }
 
-Qt::Alignment alignmentOf(const QWidget* w)
+// The box round the pixels that differ between two pictures of one size.
+QRect differing(const QImage& one, const QImage& other)
 {
-    const auto* label = qobject_cast<const QLabel*>(w);
-    return label ? label->alignment() : Qt::AlignCenter;
+    QRect box;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
 }
 
-// Whether the text, drawn in the box as a style draws a caption, shows whole: drawn clipped
-// to the box it must leave the same ink as drawn free of it.
-bool drawnWhole(const QFont& font, const QString& text, const QRect& box, Qt::Alignment alignment)
+// The box round the pixels the widget's caption paints: the widget drawn with its text
+// against the widget drawn without it.
+QRect drawnCaption(QWidget* w)
 {
-    const QRect canvas = box.adjusted(-box.width(), -box.height(), box.width(), box.height());
-    const auto draw = [&](int clipping) {
-        QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.translate(-canvas.topLeft());
-        painter.setFont(font);
-        painter.drawText(box, int(alignment) | clipping, text);
-        return image;
-    };
-    return draw(0) == draw(Qt::TextDontClip);
+    const QImage with = w->grab().toImage();
+    const QString text = textOf(w);
+    setTextOf(w, QString());
+    const QImage without = w->grab().toImage();
+    setTextOf(w, text);
+    return differing(with, without);
 }
 
-// Whether the whole text shows: its line no wider than the box, its ink all drawn.
-bool wholeTextShows(const QFont& font, const QString& text, const QRect& box, Qt::Alignment alignment)
+// The size of the ink the text leaves when drawn with nothing to clip it.
+QSize freeInk(const QFont& font, const QString& text)
 {
-    return QFontMetricsF(font).horizontalAdvance(text) <= box.width() && drawnWhole(font, text, box, alignment);
+    const QSize room = QFontMetrics(font).boundingRect(text).size() * 3;
+    QImage blank(room, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    QImage drawn = blank;
+    QPainter painter(&drawn);
+    painter.setFont(font);
+    painter.drawText(QRect(QPoint(), room), Qt::AlignCenter | Qt::TextDontClip, text);
+    painter.end();
+    return differing(drawn, blank).size();
+}
+
+// Whether the whole caption shows: its pixels inside the widget, as wide and as tall as the
+// text's ink drawn unclipped (a pixel less for a different antialiasing offset).
+bool captionShowsWhole(QWidget* w)
+{
+    const QRect drawn = drawnCaption(w);
+    const QSize whole = freeInk(w->font(), textOf(w));
+    return QRect(QPoint(), w->size()).contains(drawn) && drawn.width() >= whole.width() - 1
+           && drawn.height() >= whole.height() - 1;
 }
 
 TEST(Texts, TheDieButtonAtAnElevenPointFontIsTheClippedCaptionTheseChecksCatch)
 {
-    const QFont eleven(QStringLiteral("DejaVu Sans"), 11);
     QPushButton button(QStringLiteral("Умереть"));
     button.setGeometry(8, 400, 57, 25);
-    EXPECT_FALSE(wholeTextShows(eleven, button.text(), drawnBox(&button), Qt::AlignCenter));
-    EXPECT_FALSE(drawnWhole(eleven, button.text(), drawnBox(&button), Qt::AlignCenter));
+    button.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    EXPECT_FALSE(captionShowsWhole(&button));
+    button.setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
+    EXPECT_TRUE(captionShowsWhole(&button)) << "a caption that fits is taken for a clipped one";
 }
 
 // The rows of captions that share one size: the eight buttons, and the gauges' two headings.
@@ -204,7 +221,7 @@ TEST(Texts, EachRowOfCaptionsShowsWholeInOneSizeTheLargestThatFitsInBothLanguage
                 const QString text = textOf(w);
                 const QFont designed = name.startsWith(u"Form2") ? QFont(QStringLiteral("Times New Roman"), 18, QFont::Bold) : interface;
                 const QFont shown = w->font();
-                EXPECT_TRUE(wholeTextShows(shown, text, drawnBox(w), alignmentOf(w))) << text.toStdString() << " at " << shown.pointSizeF() << " pt";
+                EXPECT_TRUE(captionShowsWhole(w)) << text.toStdString() << " at " << shown.pointSizeF() << " pt";
                 EXPECT_EQ(QFontInfo(shown).family(), QFontInfo(designed).family());
                 EXPECT_EQ(shown.bold(), designed.bold());
                 EXPECT_LE(shown.pointSizeF(), designed.pointSizeF());
@@ -256,7 +273,7 @@ TEST(Texts, AnInterfaceFontGivenInPixelsShrinksEachRowAWholePixelAtATime)
             QWidget* w = captions.at(name);
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(w->font(), shown);
-            EXPECT_TRUE(wholeTextShows(shown, textOf(w), drawnBox(w), alignmentOf(w)));
+            EXPECT_TRUE(captionShowsWhole(w));
             oneLarger = oneLarger || !captionFits(larger, textOf(w), captionBox(*w));
         }
         if (shown.pixelSize() < 19) {
@@ -284,7 +301,7 @@ TEST(Texts, ANewDesktopFontWhileTheGameRunsRefitsEveryRowOfTheMainWindow)
     QCoreApplication::processEvents();
     bool anyShrunk = false;
     for (const auto& [name, w] : mainCaptions()) {
-        EXPECT_TRUE(wholeTextShows(w->font(), textOf(w), drawnBox(w), alignmentOf(w))) << name.toStdString();
+        EXPECT_TRUE(captionShowsWhole(w)) << name.toStdString();
         anyShrunk = anyShrunk || w->font().pointSizeF() < 18;
     }
     EXPECT_TRUE(anyShrunk);
