@@ -18,13 +18,8 @@ struct AssistiveTechnology {
     std::function<void(QAccessibleEvent*)> tell = &QAccessible::updateAccessibility;
 };
 
-// Says short phrases through a screen reader, whatever holds the keyboard focus: an
-// accessible object of the window with the notification role, on no screen and in no
-// list of children, takes the phrase as its name and is shown. A phrase is held for
-// HoldMs first, and one announced meanwhile takes its place and is held afresh: a screen
-// reader speaks only the later of two notifications that come close together, so no two
-// are sent closer than that. Nothing is held or sent while no assistive technology
-// listens. Time is read from the given clock, or from the wall clock.
+// Says short phrases through a screen reader as a notification of the window, each held
+// for HoldMs first so that a newer one sent meanwhile takes its place.
 class Announcer {
 public:
     static constexpr qint64 HoldMs = 100;

@@ -8,9 +8,7 @@
 
 class QtDriver;
 
-// Tells a screen reader the pet's day: after every event of the game that the driver
-// reports, the news since the last one, through an announcer of the window (see Announcer
-// for the clock and the reader).
+// Tells a screen reader the news of the pet's day after every event the driver reports.
 class DayNews : public QObject {
     Q_OBJECT
 public:

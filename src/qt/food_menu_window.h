@@ -7,15 +7,8 @@
 class QtDriver;
 class StageView;
 
-// The food menu: its own top-level window, transient for the window given (the main
-// window), with the game's icon, the label and the three food pictures of the menu's
-// scene. A click on a picture, and the close box, go through the driver to the menu's
-// handlers; which of them happened is the game's to say. The keyboard
-// plays it too: each time the window shows, the focus is on the first food; Tab and
-// the Left and Right arrows move it among the foods, round and round, Space and
-// Return choose the focused one as a click does, and Escape closes the window as the
-// close box does. The focus frame shows once the keyboard is used: at once when the
-// menu was opened from the keyboard, at the first key when it was opened by a click.
+// The food menu: a top-level window transient for its owner, showing the menu's scene.
+// Clicks, the keyboard and the close box go through the driver to Form2.
 class FoodMenuWindow : public QWidget {
     Q_OBJECT
 public:

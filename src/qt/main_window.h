@@ -14,14 +14,9 @@ class QtDriver;
 class StageView;
 class WindowControls;
 
-// The main window: the stage and its controls (see WindowControls), laid out from the
-// scene; after the controls the keyboard reaches the pet and the spare lives on the
-// stage. Every click and the game's keys (see GameKeys) go through the driver to the
-// game's handlers; after every event the widgets follow the scene, and the food menu
-// window is created, shown, hidden or destroyed as the game says. The window keeps the
-// game told where it stands on the screen, and assistive technology told what the pet
-// is doing. Ctrl+Q in any of the game's windows does what the exit button does, even
-// while that button is greyed out.
+// The main window: the stage and its controls, laid out from the scene. Clicks go through
+// the driver to Form1's click table, and after every event the widgets and the food menu
+// window follow the game.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
