@@ -26,7 +26,9 @@ DisplayTarget displayTarget(int argc, char* argv[])
 
 QString displayOf(const QString& platform)
 {
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (platform.startsWith(u"wayland"))
-        return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QStringLiteral("wayland-0") : qEnvironmentVariable("WAYLAND_DISPLAY");
-    return qEnvironmentVariableIsEmpty("DISPLAY") ? qEnvironmentVariable("WAYLAND_DISPLAY") : qEnvironmentVariable("DISPLAY");
+        return wayland.isEmpty() ? QStringLiteral("wayland-0") : wayland;
+    const QString x = qEnvironmentVariable("DISPLAY");
+    return x.isEmpty() ? wayland : x;
 }
