@@ -1,6 +1,7 @@
 #include "start_up_check.h"
 
 #include "asset_dir.h"
+#include "ending_lines.h"
 #include "locale_text.h"
 #include "picture_file.h"
 #include "picture_files.h"
@@ -68,23 +69,22 @@ StartUpClock realStartUpClock()
 
 QString startUpProblem(Game& game, const Platform& platform, const StartUpClock& clock)
 {
-    const QString cannotStart = QStringLiteral("Pilemo cannot start: ");
     const QString programFolder = platform.programFolder();
     if (programFolder.isEmpty())
-        return cannotStart + QStringLiteral("cannot find the folder that holds its program file");
+        return cannotStart(QStringLiteral("cannot find the folder that holds its program file"));
     const QString pictureFolder = assetDirFor(programFolder);
     if (const QString problem = folderProblem(pictureFolder); !problem.isEmpty())
-        return cannotStart + QStringLiteral("cannot find its picture folder %1: %2").arg(pictureFolder, problem);
+        return cannotStart(QStringLiteral("cannot find its picture folder %1: %2").arg(pictureFolder, problem));
     QStringList paths;
     for (const QString& file : pictureFiles())
         paths << pictureFolder + file;
     const QStringList problems = pictureProblems(game.store, paths, clock);
     if (!problems.isEmpty())
-        return cannotStart + QStringLiteral("these pictures are missing or unreadable: ") + problems.join(QStringLiteral("; "));
+        return cannotStart(QStringLiteral("these pictures are missing or unreadable: ") + problems.join(QStringLiteral("; ")));
     try {
         game.form1.Form_Load();
     } catch (const PictureError& error) {
-        return cannotStart + QStringLiteral("cannot read the picture %1: %2").arg(error.path, error.reason);
+        return cannotStart(QStringLiteral("cannot read the picture %1: %2").arg(error.path, error.reason));
     }
     return {};
 }
