@@ -1,8 +1,8 @@
 #include "picture_file.h"
 
 #include "asset_dir.h"
+#include "picture_error.h"
 #include "picture_reasons.h"
-#include "picture_store.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,12 +5,6 @@
 #include "icon_directory.h"
 #include "picture_reasons.h"
 
-PictureError::PictureError(const QString& path, const QString& reason)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString()),
-      path(path), reason(reason)
-{
-}
-
 namespace {
 
 // A file changed less than this long before it was read is read again at its next use.

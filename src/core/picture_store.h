@@ -1,21 +1,12 @@
 #pragma once
 
 #include "picture.h"
+#include "picture_error.h"
 #include "picture_file.h"
 
 #include <QHash>
 #include <QRgb>
 #include <QStringList>
-
-#include <stdexcept>
-
-// A picture file that is missing or cannot be decoded.
-class PictureError : public std::runtime_error {
-public:
-    PictureError(const QString& path, const QString& reason);
-    QString path;
-    QString reason;
-};
 
 // Gives the picture in a file as it is on disk at every call, so a picture changed,
 // replaced, deleted or made unreadable shows, or fails, at its next use. Each file is
