@@ -8,6 +8,7 @@ struct Game {
     explicit Game(Platform& platform)
         : scene(mainWindowScene()),
           menuScene(foodMenuScene()),
+          store(platform.clock()),
           form2(shared, menuScene, scene),
           form1(shared, scene, form2, scheduler, store, random, platform)
     {

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "display_target.h"
+
 #include "core/locale_text.h"
 
 #include <QCommandLineParser>
@@ -19,12 +21,6 @@ int refuse(const QString& problem)
 {
     print(stderr, QStringLiteral("pilemo: %1 See 'pilemo --help'.\n").arg(problem));
     return 2;
-}
-
-bool displayReachable(const QCommandLineParser& parser, const QCommandLineOption& platform)
-{
-    return parser.isSet(platform) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-           || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -62,7 +58,7 @@ std::optional<int> commandLineEnds(int argc, char* argv[])
         print(stdout, QStringLiteral("pilemo %1\n").arg(QStringLiteral(PILEMO_VERSION)));
         return 0;
     }
-    if (!displayReachable(parser, platform)) {
+    if (const DisplayTarget target = displayTarget(argc, argv); target.platform.isEmpty() && target.display.isEmpty()) {
         print(stderr, QStringLiteral("pilemo: Pilemo needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"));
         return 1;
     }

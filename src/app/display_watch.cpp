@@ -1,65 +1,53 @@
 #include "display_watch.h"
 
+#include "core/ending_lines.h"
 #include "qt/fatal_error.h"
-
-#include <QString>
-#include <QtGlobal>
 
 #include <unistd.h>
 
 namespace {
 
-constexpr size_t StackBytes = 64 * 1024;
+const char* lineBytes = nullptr;
+size_t lineSize = 0;
 
-// The display Qt is about to open, as the user set it.
-QByteArray displayName()
+// Only what is safe in a signal handler: the prepared bytes, then the end.
+void ring(int)
 {
-    const bool wayland = qgetenv("QT_QPA_PLATFORM").startsWith("wayland");
-    if (!wayland && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        return qgetenv("DISPLAY");
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return qgetenv("WAYLAND_DISPLAY");
-    return wayland ? QByteArray("wayland-0") : qgetenv("DISPLAY");
+    size_t written = 0;
+    while (written < lineSize) {
+        const ssize_t n = ::write(STDERR_FILENO, lineBytes + written, lineSize - written);
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
+    ::_exit(1);
 }
 
 } // namespace
 
-DisplayWatch::DisplayWatch(std::chrono::seconds limit) : limit_(limit), display_(displayName())
+DisplayWatch::DisplayWatch(const QString& display, std::chrono::seconds limit)
+    : line_(errorLine(cannotStart(QStringLiteral("the display %1 did not answer within %2 s.").arg(display).arg(limit.count()))))
 {
-    pthread_attr_t attributes;
-    if (::pthread_attr_init(&attributes) != 0)
-        return;
-    started_ = ::pthread_attr_setstacksize(&attributes, StackBytes) == 0
-               && ::pthread_create(&thread_, &attributes, &DisplayWatch::watch, this) == 0;
-    ::pthread_attr_destroy(&attributes);
+    lineBytes = line_.constData();
+    lineSize = size_t(line_.size());
+    struct sigaction action {};
+    action.sa_handler = &ring;
+    sigemptyset(&action.sa_mask);
+    set_ = ::sigaction(SIGALRM, &action, &before_) == 0;
+    if (set_)
+        ::alarm(unsigned(limit.count()));
 }
 
-// Joined only here, at the end: the watch ends by itself once answered, and the start
-// need not wait for it to.
 DisplayWatch::~DisplayWatch()
 {
     answered();
-    if (started_)
-        ::pthread_join(thread_, nullptr);
 }
 
 void DisplayWatch::answered()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        answered_ = true;
-    }
-    answer_.notify_one();
-}
-
-void* DisplayWatch::watch(void* self)
-{
-    auto& watch = *static_cast<DisplayWatch*>(self);
-    std::unique_lock lock(watch.mutex_);
-    if (!watch.answer_.wait_for(lock, watch.limit_, [&watch] { return watch.answered_; })) {
-        printErrorLine(QStringLiteral("Pilemo cannot start: the display %1 did not answer within %2 s.")
-                           .arg(QString::fromLocal8Bit(watch.display_)).arg(watch.limit_.count()));
-        ::_exit(1);
-    }
-    return nullptr;
+    if (!set_)
+        return;
+    ::alarm(0);
+    ::sigaction(SIGALRM, &before_, nullptr);
+    set_ = false;
 }

@@ -1,5 +1,6 @@
 #include "fatal_messages.h"
 
+#include "core/ending_lines.h"
 #include "core/locale_text.h"
 #include "qt/fatal_error.h"
 
@@ -17,7 +18,7 @@ QtMessageHandler qtsOwnHandler = nullptr;
 [[noreturn]] void endWith(const QString& reason)
 {
     // Qt's reasons run over several lines; the game's own take one.
-    printErrorLine(QStringLiteral("Pilemo stopped: ") + reason.split(u'\n', Qt::SkipEmptyParts).join(u' ').simplified());
+    printErrorLine(stopped(reason.split(u'\n', Qt::SkipEmptyParts).join(u' ').simplified()));
     ::_exit(1);
 }
 

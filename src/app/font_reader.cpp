@@ -5,7 +5,14 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontReader::FontReader() : running_(::pthread_create(&thread_, nullptr, &FontReader::read, this) == 0) {}
+namespace {
+
+// The font library parses its configuration recursively, and a megabyte leaves it room many times over.
+constexpr size_t StackBytes = 1024 * 1024;
+
+} // namespace
+
+FontReader::FontReader() : running_(start()) {}
 
 FontReader::~FontReader()
 {
@@ -29,6 +36,17 @@ void FontReader::end()
     if (running_)
         ::pthread_join(thread_, nullptr);
     running_ = false;
+}
+
+bool FontReader::start()
+{
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0)
+        return false;
+    const bool started = ::pthread_attr_setstacksize(&attributes, StackBytes) == 0
+                         && ::pthread_create(&thread_, &attributes, &FontReader::read, this) == 0;
+    ::pthread_attr_destroy(&attributes);
+    return started;
 }
 
 void* FontReader::read(void* self)

@@ -12,8 +12,8 @@
 // list the fonts on the same thread. Qt removes the desktop's start-up id from the
 // environment as it opens the display, and a removal frees nothing that the library's
 // reads of the environment could meet. The reader is waited for when it goes, on every
-// way out. Its stack is the one resourceLimitProblem() gives every thread. When no
-// thread can be made, Qt reads the fonts when it first needs them.
+// way out. It reads on a stack of its own, whatever the default. When no thread can be
+// made, Qt reads the fonts when it first needs them.
 class FontReader {
 public:
     FontReader();
@@ -25,6 +25,7 @@ private:
     friend class FontListing;
     enum class Next { Wait, List, End };
     static void* read(void* self);
+    bool start();
     void tell(Next next);
     void end();
 

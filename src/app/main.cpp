@@ -1,11 +1,13 @@
 #include "command_line.h"
 #include "display_scale.h"
+#include "display_target.h"
 #include "display_watch.h"
 #include "fatal_messages.h"
 #include "font_reader.h"
 #include "resource_limits.h"
 #include "screen_check.h"
 #include "thread_pool.h"
+#include "core/ending_lines.h"
 #include "core/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
@@ -22,60 +24,71 @@
 
 namespace {
 
+// Writes the refusal, if there is one.
+bool refuses(const QString& problem)
+{
+    if (problem.isEmpty())
+        return false;
+    printErrorLine(problem);
+    return true;
+}
+
 void endOnPictureFailure(const QString& path, const QString& reason)
 {
     // Reported once the failed handler has returned to the event loop.
     QTimer::singleShot(0, [path, reason] {
         for (QWidget* window : QApplication::topLevelWidgets())
             window->hide();
-        reportFatalError(QStringLiteral("Pilemo stopped: cannot show the picture %1: %2").arg(path, reason));
+        reportFatalError(stopped(QStringLiteral("cannot show the picture %1: %2").arg(path, reason)));
         QCoreApplication::exit(1);
     });
 }
 
 } // namespace
 
+// The start-up, step by step in this order; each step says why it comes where it does.
 int main(int argc, char* argv[])
 {
-    // The user's locale from the start, so every line the game prints is in its encoding;
-    // Qt would set it only with the application.
+    // The user's locale first, so every line the game prints is in its encoding (Qt would set it only with the application).
     std::setlocale(LC_ALL, "");
+    // Before anything can fail: every fatal error from here on ends on one line with status 1.
     endFatalErrorsCleanly();
+    // Help, the version and a missing display end before any window system is touched.
     if (const std::optional<int> status = commandLineEnds(argc, argv))
         return *status;
-    if (const QString problem = resourceLimitProblem(); !problem.isEmpty()) {
-        printErrorLine(problem);
+    // Before any thread is made, since threads take their stacks from the limits.
+    if (refuses(resourceLimitProblem()))
         return 1;
-    }
-    if (const QString problem = displayScaleProblem(); !problem.isEmpty()) {
-        printErrorLine(problem);
+    // Before Qt reads the scale switches.
+    if (refuses(displayScaleProblem()))
         return 1;
-    }
-    // A step repaints a few hundred pixels: sent over the X connection they cost less than
-    // a shared-memory image. Qt asks for no completion event: before it paints over an
-    // area it last sent through shared memory, its backing store waits on a GetInputFocus
-    // round trip to the server.
+    // Before Qt reads it: a step's few hundred pixels cost less over the X connection than through shared memory.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    // Before Qt could start a session bus of its own.
     keepFromStartingASessionBus();
-    // After the game's own changes to the environment, which the font library reads.
+    // After the game's own changes to the environment, which the font library reads, and before Qt opens the display.
     FontReader fonts;
-    DisplayWatch watch(std::chrono::seconds(10));
+    // Around the display's opening only, which a silent server could hold for ever.
+    DisplayWatch watch(displayTarget(argc, argv).display, std::chrono::seconds(10));
     QApplication app(argc, argv);
     watch.answered();
+    // Once the application is made, the reader lists the fonts through Qt.
     const FontListing listing(fonts);
-    if (const QString problem = screenProblem(); !problem.isEmpty()) {
-        printErrorLine(problem);
+    // Needs the screen Qt opened, and comes before any window.
+    if (refuses(screenProblem()))
         return 1;
-    }
+    // Before any picture is scaled, which waits on the pool's threads.
     if (!prepareThreadPool()) {
-        printErrorLine(QStringLiteral("Pilemo cannot start: the system would not start the threads it draws with."));
+        printErrorLine(cannotStart(QStringLiteral("the system would not start the threads it draws with.")));
         // A thread that never started would hold the pool's end, and with it the program's.
         ::_exit(1);
     }
-    // One name for the window class (also when started through a link) and one desktop id.
+    // Before any window: one name for the window class (also when started through a link) and one desktop id.
     QApplication::setApplicationName(QStringLiteral("Pilemo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pilemo.pilemo"));
+    // Before any text is made.
     const auto translation = installTranslation(QLocale::system());
+    // The game's pictures are checked before its window can show any of them.
     QtPlatform platform;
     Game game(platform);
     if (const QString problem = startUpProblem(game, platform); !problem.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "resource_limits.h"
 
+#include "core/ending_lines.h"
+
 #include <algorithm>
 #include <malloc.h>
 #include <pthread.h>
@@ -9,9 +11,8 @@ namespace {
 
 constexpr rlim_t WantedStack = 8 * 1024 * 1024;
 constexpr rlim_t NeededStack = 1024 * 1024;
-// A thread's: the font library parses its configuration recursively, and a megabyte
-// leaves it room many times over.
-constexpr size_t ThreadStack = 1024 * 1024;
+// A thread's, as much as the least the main thread is allowed.
+constexpr size_t ThreadStack = NeededStack;
 // The display, the event loop's wake-ups, the buses, the fonts and a picture at a time.
 constexpr rlim_t WantedFiles = 1024;
 constexpr rlim_t NeededFiles = 64;
@@ -26,9 +27,9 @@ QString fitStack()
     ::getrlimit(RLIMIT_STACK, &stack);
     if (stack.rlim_cur >= NeededStack)
         return {};
-    return QStringLiteral("Pilemo cannot start: its stack may grow to %1 KiB only (ulimit -s), and it needs %2 KiB.")
-        .arg(stack.rlim_cur / 1024)
-        .arg(NeededStack / 1024);
+    return cannotStart(QStringLiteral("its stack may grow to %1 KiB only (ulimit -s), and it needs %2 KiB.")
+                           .arg(stack.rlim_cur / 1024)
+                           .arg(NeededStack / 1024));
 }
 
 QString fitOpenFiles()
@@ -41,12 +42,12 @@ QString fitOpenFiles()
     ::getrlimit(RLIMIT_NOFILE, &files);
     if (files.rlim_cur >= NeededFiles)
         return {};
-    return QStringLiteral("Pilemo cannot start: it may open %1 files only (ulimit -n), and it needs %2.")
-        .arg(files.rlim_cur)
-        .arg(NeededFiles);
+    return cannotStart(QStringLiteral("it may open %1 files only (ulimit -n), and it needs %2.")
+                           .arg(files.rlim_cur)
+                           .arg(NeededFiles));
 }
 
-// Threads otherwise take the stack limit the program started with as their size.
+// Threads otherwise take the stack limit the program started with as their size, be it 64 KiB or unlimited.
 void giveThreadsTheirOwnStack()
 {
     pthread_attr_t attributes;

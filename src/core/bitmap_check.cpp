@@ -1,8 +1,8 @@
 #include "bitmap_check.h"
 
 #include "byte_fields.h"
+#include "picture_error.h"
 #include "picture_reasons.h"
-#include "picture_store.h"
 
 #include <QBuffer>
 #include <QImageReader>

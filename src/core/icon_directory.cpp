@@ -2,11 +2,13 @@
 
 #include "bitmap_check.h"
 #include "byte_fields.h"
+#include "picture_error.h"
 #include "picture_reasons.h"
-#include "picture_store.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QList>
+#include <QSize>
 
 #include <cstring>
 
@@ -14,6 +16,14 @@ namespace {
 
 constexpr qsizetype DirectoryHeader = 6;
 constexpr qsizetype DirectoryEntry = 16;
+
+// One image an icon lists, its size proven by the image's own header.
+struct IconEntry {
+    QSize size;
+    qsizetype listedAt = 0;  // where its directory entry lies in the file
+    qint64 offset = 0;
+    qint64 bytes = 0;  // as many as a decoder reads of it
+};
 
 // An image's own header, before anything is decoded.
 struct ImageHeader {
@@ -146,8 +156,10 @@ QByteArray iconOf(const QByteArray& bytes, const IconEntry& entry)
     return icon;
 }
 
-} // namespace
-
+// The images an icon file lists, read from its directory without decoding any. Throws
+// PictureError unless the directory lists 1 to MaxIconImages images, each lying inside
+// the file, each a PNG or a bitmap whose own header gives the size the directory does,
+// no side above MaxIconSide and no more than MaxIconImageBytes for a decoder to read.
 QList<IconEntry> readIconDirectory(const QString& path, const QByteArray& bytes)
 {
     if (bytes.size() < DirectoryHeader || littleEndian16(bytes, 0) != 0 || littleEndian16(bytes, 2) != 1)
@@ -164,6 +176,8 @@ QList<IconEntry> readIconDirectory(const QString& path, const QByteArray& bytes)
         entries << readEntry(path, bytes, i);
     return entries;
 }
+
+} // namespace
 
 // Icons are shown at 32x32, scaled with nearest-neighbour so the pixel art stays crisp.
 QImage decodeIcon(const QString& path, const QByteArray& bytes)

@@ -1,12 +1,12 @@
 #include "picture_file.h"
 
 #include "asset_dir.h"
+#include "picture_error.h"
 #include "picture_reasons.h"
-#include "picture_store.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -54,19 +54,12 @@ QByteArray readToEnd(const QString& path, int fd, qint64 size, qint64 maxBytes)
     return bytes;
 }
 
-} // namespace
-
 qint64 timespecNs(const timespec& time)
 {
     return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-qint64 realTimeNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return timespecNs(now);
-}
+} // namespace
 
 FileStamp stampOf(const struct stat& info)
 {
@@ -76,14 +69,14 @@ FileStamp stampOf(const struct stat& info)
 
 // O_NONBLOCK keeps a FIFO or device swapped in for the picture from stalling the open;
 // the handle itself is then checked.
-QByteArray readPictureFile(const QString& path, qint64 maxBytes, FileStamp& stamp)
+QByteArray readPictureFile(const QString& path, qint64 maxBytes, FileStamp& stamp, const WallClock& clock)
 {
     const FileHandle file(::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd() < 0) {
         const int error = errno;
         // A write lease: its holder is writing the file now.
         if (error == EWOULDBLOCK)
-            stamp.changedNs = realTimeNs();
+            stamp.changedNs = clock.nowNs();
         throw PictureError(path, PictureReason::systemError(error));
     }
     struct stat info {};

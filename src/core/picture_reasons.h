@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Every reason a picture file is refused for, in one place so the texts can be
-// translated together. Each is the part of a PictureError after "path: ".
+// Every reason a picture file is refused for, each the part of a PictureError after
+// "path: ". Like the "cannot start" and "stopped" messages that carry them, they are
+// English and not translated.
 namespace PictureReason {
 
 QString systemError(int error);

@@ -5,12 +5,6 @@
 #include "icon_directory.h"
 #include "picture_reasons.h"
 
-PictureError::PictureError(const QString& path, const QString& reason)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString()),
-      path(path), reason(reason)
-{
-}
-
 namespace {
 
 // A file changed less than this long before it was read is read again at its next use.
@@ -37,7 +31,7 @@ Picture PictureStore::load(const QString& path) const
     const QString name = path.section(u'/', -1);
     FileStamp stamp;
     try {
-        const QByteArray bytes = readPictureFile(path, MaxFileBytes, stamp);
+        const QByteArray bytes = readPictureFile(path, MaxFileBytes, stamp, clock_);
         if (bytes.isEmpty())
             throw PictureError(path, PictureReason::emptyFile());
         const QImage image = format == "bmp" ? decodeBitmap(path, bytes) : decodeIcon(path, bytes);
@@ -53,7 +47,7 @@ Picture PictureStore::load(const QString& path) const
 QImage PictureStore::instead(const PictureError& error, const FileStamp& stamp) const
 {
     const auto last = lastRead_.find(error.path);
-    if (last == lastRead_.end() || last->retried || realTimeNs() - stamp.changedNs >= SettledNs)
+    if (last == lastRead_.end() || last->retried || settled(stamp))
         throw error;
     last->retried = true;
     return last->image;
@@ -74,10 +68,21 @@ const PictureStore::Kept* PictureStore::unchanged(const QString& path) const
 void PictureStore::keep(const QString& path, const QString& name, const FileStamp& stamp, const QImage& image) const
 {
     lastRead_.insert(path, {image, false});
-    if (realTimeNs() - stamp.changedNs >= SettledNs)
+    if (settled(stamp))
         kept_.insert(path, {stamp, fileNameBytes(path), name, image});
     else
         kept_.remove(path);
+}
+
+bool PictureStore::settled(const FileStamp& stamp) const
+{
+    return clock_.nowNs() - stamp.changedNs >= SettledNs;
+}
+
+bool PictureStore::changedWithinASecond(const QString& path) const
+{
+    struct stat info {};
+    return ::stat(fileNameBytes(path).constData(), &info) == 0 && !settled(stampOf(info));
 }
 
 Picture PictureStore::loadKeyed(const QString& path, QRgb key) const

@@ -1,21 +1,13 @@
 #pragma once
 
 #include "picture.h"
+#include "picture_error.h"
 #include "picture_file.h"
+#include "platform.h"
 
 #include <QHash>
 #include <QRgb>
 #include <QStringList>
-
-#include <stdexcept>
-
-// A picture file that is missing or cannot be decoded.
-class PictureError : public std::runtime_error {
-public:
-    PictureError(const QString& path, const QString& reason);
-    QString path;
-    QString reason;
-};
 
 // Gives the picture in a file as it is on disk at every call, so a picture changed,
 // replaced, deleted or made unreadable shows, or fails, at its next use. Each file is
@@ -31,11 +23,13 @@ public:
 // fails on a file changed within the last second (or held by a write lease), such as one
 // caught truncated and half rewritten, gives the picture last read from it, once: the next
 // load reads the file again, and only a failure then is thrown. A file never read whole
-// before fails at once.
+// before fails at once. Every "while" and "within" is by the clock given.
 // Paths are texts from fileNameText().
 class PictureStore {
 public:
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
+    explicit PictureStore(const WallClock& clock = systemClock()) : clock_(clock) {}
 
     // Throws PictureError naming the full path and the reason.
     Picture load(const QString& path) const;
@@ -43,6 +37,9 @@ public:
     Picture loadKeyed(const QString& path, QRgb key) const;
     // One "path: reason" line for every path that load() would fail on.
     QStringList problems(const QStringList& paths) const;
+    // Whether the file changed within the last second, so a failed read of it may have
+    // caught it half written; false for a file that cannot be found.
+    bool changedWithinASecond(const QString& path) const;
 
 private:
     struct Kept {
@@ -58,7 +55,9 @@ private:
     const Kept* unchanged(const QString& path) const;
     void keep(const QString& path, const QString& name, const FileStamp& stamp, const QImage& image) const;
     QImage instead(const PictureError& error, const FileStamp& stamp) const;
+    bool settled(const FileStamp& stamp) const;
 
+    const WallClock& clock_;
     mutable QHash<QString, Kept> kept_;  // by path
     mutable QHash<QString, LastRead> lastRead_;  // by path
 };

@@ -1,9 +1,9 @@
 #include "cached_button.h"
 
+#include "pixel_art.h"
+
 #include <QEvent>
 #include <QPainter>
-
-#include <cmath>
 
 void CachedButton::paintEvent(QPaintEvent* event)
 {
@@ -13,7 +13,7 @@ void CachedButton::paintEvent(QPaintEvent* event)
         return;
     const QTransform toDevice = painter.deviceTransform();
     const qreal ratio = toDevice.m11();
-    if (std::abs(ratio - std::round(ratio)) > 0.01 || toDevice.m22() != ratio || toDevice.isRotating()) {
+    if (deviceScaleOf(toDevice) != DeviceScale::Whole) {
         painter.end();
         QPushButton::paintEvent(event);
         return;

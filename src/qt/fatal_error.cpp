@@ -18,9 +18,14 @@ bool displayIsInteractive()
 
 } // namespace
 
+QByteArray errorLine(const QString& message)
+{
+    return "pilemo: " + toLocaleEncoding(escapedForMessage(message)) + '\n';
+}
+
 void printErrorLine(const QString& message)
 {
-    std::fprintf(stderr, "pilemo: %s\n", toLocaleEncoding(escapedForMessage(message)).constData());
+    std::fputs(errorLine(message).constData(), stderr);
     std::fflush(stderr);
 }
 

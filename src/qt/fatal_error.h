@@ -2,8 +2,11 @@
 
 #include <QString>
 
-// One line "pilemo: message" on standard error, in the locale's encoding, with every
-// control character and undecodable byte escaped. Needs no application object.
+// The bytes of the line "pilemo: message\n", in the locale's encoding, with every control
+// character and undecodable byte escaped. Needs no application object.
+QByteArray errorLine(const QString& message);
+
+// Writes errorLine() on standard error.
 void printErrorLine(const QString& message);
 
 // Reports an error that ends the game: one line on standard error, with every control

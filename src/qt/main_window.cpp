@@ -5,12 +5,12 @@
 #include "food_menu_window.h"
 #include "game_keys.h"
 #include "qt_driver.h"
+#include "qt_platform.h"
 #include "stage_accessible.h"
 #include "stage_view.h"
 #include "window_controls.h"
 #include "window_icon.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 
@@ -61,8 +61,7 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
+    quitTheGame();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)

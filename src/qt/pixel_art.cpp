@@ -28,13 +28,20 @@ QImage sharpBilinear(const QImage& picture, QSize size)
 
 } // namespace
 
+DeviceScale deviceScaleOf(const QTransform& toDevice)
+{
+    const qreal ratio = toDevice.m11();
+    if (toDevice.m22() != ratio || toDevice.isRotating())
+        return DeviceScale::Other;
+    return isWhole(ratio) ? DeviceScale::Whole : DeviceScale::Fractional;
+}
+
 void drawPixelArt(QPainter& painter, const QRect& target, const QImage& picture)
 {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QTransform toDevice = painter.deviceTransform();
-    const qreal ratio = toDevice.m11();
-    if (isWhole(ratio) || toDevice.m22() != ratio || toDevice.isRotating()) {
+    if (deviceScaleOf(toDevice) != DeviceScale::Fractional) {
         painter.drawImage(target, picture);
     } else {
         const QRectF exact = toDevice.mapRect(QRectF(target));

@@ -3,6 +3,12 @@
 class QImage;
 class QPainter;
 class QRect;
+class QTransform;
+
+// How a painter's logical pixels fall on its device: a whole number of device pixels
+// each, a fraction of them the same on both axes, or anything else (rotated, say).
+enum class DeviceScale { Whole, Fractional, Other };
+DeviceScale deviceScaleOf(const QTransform& toDevice);
 
 // Draws a picture into a rectangle of logical pixels so that its pixels stay crisp.
 // At a whole device pixel ratio the picture is scaled nearest-neighbour; at a

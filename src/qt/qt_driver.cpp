@@ -1,6 +1,6 @@
 #include "qt_driver.h"
 
-#include "core/picture_store.h"
+#include "core/picture_error.h"
 
 #include <algorithm>
 

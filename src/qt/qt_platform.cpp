@@ -19,10 +19,15 @@ QString QtPlatform::programFolder() const
     return fileNameText(path.left(slash == 0 ? 1 : slash));
 }
 
-void QtPlatform::quit()
+void quitTheGame()
 {
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
+}
+
+void QtPlatform::quit()
+{
+    quitTheGame();
 }
 
 void QtPlatform::beep()

@@ -3,11 +3,23 @@
 #include "scene/window_elements.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+
+// The game's window icon from its built-in pixel art, offered at 16, 24, 32, 48, 64,
+// 128 and 256 pixels, each size scaled nearest-neighbour so the art stays sharp.
+QIcon gameIcon()
+{
+    const QImage art = builtIn(QStringLiteral("window_icon.xpm")).image;
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(art.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
+}
 
 // Watches the window until it is first shown, then its native window until its first
 // expose; Qt paints the exposed frame before it turns to the icon, posted meanwhile. The
@@ -40,15 +52,6 @@ private:
 };
 
 } // namespace
-
-QIcon gameIcon()
-{
-    const QImage art = builtIn(QStringLiteral("window_icon.xpm")).image;
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(art.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    return icon;
-}
 
 void giveGameIconAfterFirstFrame(QWidget& window)
 {

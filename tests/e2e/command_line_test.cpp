@@ -100,8 +100,10 @@ TEST(CommandLine, AnyOtherArgumentIsNamedOnOneLineWithAHintAndStatusTwo)
 
 TEST(CommandLine, WithNoDisplayTheGameSaysSoOnOneLineWithStatusOne)
 {
-    // A session manager restarts the game with Qt's -session, which is Qt's to read.
-    for (const QStringList& args : {QStringList(), QStringList{QStringLiteral("-session"), QStringLiteral("10d8e3f1a2")}}) {
+    // A session manager restarts the game with Qt's -session, which is Qt's to read; Qt
+    // takes no platform from -platform=NAME.
+    for (const QStringList& args : {QStringList(), QStringList{QStringLiteral("-session"), QStringLiteral("10d8e3f1a2")},
+                                    QStringList{QStringLiteral("-platform=offscreen")}}) {
         SCOPED_TRACE(qPrintable(args.join(u' ')));
         const Ended ended = run(Program, args, withoutDisplay());
         EXPECT_EQ(ended.status, 1) << "Qt's abort ends with a signal";

@@ -117,12 +117,14 @@ protected:
         return env;
     }
 
-    // Starts the game under prlimit, never to leave a core, with the limits given.
-    static bool start(TestProcess& game, const QProcessEnvironment& env, const QStringList& limits = {})
+    // Starts the game under prlimit, never to leave a core, with the limits and arguments given.
+    static bool start(TestProcess& game, const QProcessEnvironment& env, const QStringList& limits = {},
+                      const QStringList& arguments = {})
     {
         game.setProcessEnvironment(env);
         game.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--core=0")} + limits
-                                                  + QStringList{QStringLiteral("--"), BuildDir + QStringLiteral("bin/pilemo")});
+                                                  + QStringList{QStringLiteral("--"), BuildDir + QStringLiteral("bin/pilemo")}
+                                                  + arguments);
         return game.waitForStarted(5000);
     }
 
@@ -239,49 +241,86 @@ TEST_P(EnvironmentRow, PlaysAndClosesOrRefusesOnOneLine)
 INSTANTIATE_TEST_SUITE_P(Rows, EnvironmentRow, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
-// A display server that takes the connection and never answers. For the display ":N" the
-// X library on Linux tries first the abstract socket named "/tmp/.X11-unix/XN": one that
-// writes no file, needs no network and is private to the test's network namespace.
+// A display server that takes the connection and never answers: a Unix socket that
+// listens and accepts nothing.
 class SilentServer {
 public:
+    // For the display ":N" the X library on Linux tries first the abstract socket named
+    // "/tmp/.X11-unix/XN": one that writes no file, needs no network and is private to the
+    // test's network namespace.
     SilentServer() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
-        for (int display = 20000; fd_ >= 0 && display < 21000 && display_ < 0; ++display) {
-            if (listensAs(display))
-                display_ = display;
+        for (int display = 20000; fd_ >= 0 && display < 21000 && x_ < 0; ++display) {
+            if (listensAt("/tmp/.X11-unix/X" + QByteArray::number(display), 1))
+                x_ = display;
         }
+    }
+    // A Wayland socket, NAME in the runtime folder given.
+    SilentServer(const QString& folder, const QString& name) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        if (fd_ >= 0 && listensAt(QFile::encodeName(QDir(folder).filePath(name)), 0))
+            wayland_ = name;
     }
     ~SilentServer()
     {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    // The display's name, or an empty text when no number was free.
-    QString display() const { return display_ < 0 ? QString() : QStringLiteral(":%1").arg(display_); }
+    // The display's name, or an empty text when it could not listen.
+    QString display() const { return x_ >= 0 ? QStringLiteral(":%1").arg(x_) : wayland_; }
 
 private:
-    // Whether it listens as the display: the name with no closing zero, as the library spells it.
-    bool listensAs(int display) const
+    // Whether it listens at the path, OFFSET bytes into the address (1 for an abstract
+    // name, which has no closing zero, as the X library spells it).
+    bool listensAt(const QByteArray& path, size_t offset) const
     {
-        const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(display);
         sockaddr_un address {};
+        if (offset + size_t(path.size()) >= sizeof address.sun_path)
+            return false;
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
-        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+        std::memcpy(address.sun_path + offset, path.constData(), size_t(path.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + size_t(path.size()) + (offset == 0 ? 1 : 0));
         return ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(fd_, 4) == 0;
     }
 
     const int fd_;
-    int display_ = -1;
+    int x_ = -1;
+    QString wayland_;
 };
 
-TEST_F(Environment, ADisplayThatNeverAnswersIsNamedAfterTenSeconds)
+// How the game is sent to a display that never answers, and which of the two it names.
+struct SilenceRow {
+    const char* name;
+    QStringList arguments;
+    bool namesWayland;
+};
+
+void PrintTo(const SilenceRow& row, std::ostream* out)
 {
-    const SilentServer server;
-    ASSERT_FALSE(server.display().isEmpty()) << "no display number free for the silent server";
+    *out << row.name;
+}
+
+const SilenceRow SilenceRows[] = {
+    {"X", {}, false},
+    {"WaylandForcedBesideASetDisplay", {QStringLiteral("-platform"), QStringLiteral("wayland")}, true},
+};
+
+class SilentDisplay : public Environment, public ::testing::WithParamInterface<SilenceRow> {};
+
+// Both displays are silent, and DISPLAY is set for either row.
+TEST_P(SilentDisplay, IsNamedAfterTenSeconds)
+{
+    const SilenceRow& row = GetParam();
+    const SilentServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "no display number free for the silent server";
+    const SilentServer wayland(runtime.path(), QStringLiteral("pilemo-silent-0"));
+    ASSERT_FALSE(wayland.display().isEmpty()) << "the silent Wayland socket could not listen";
     TestProcess game;
-    ASSERT_TRUE(start(game, environment(QProcessEnvironment::systemEnvironment(),
-                                        {QStringLiteral("DISPLAY=") + server.display(), QStringLiteral("QT_QPA_PLATFORM=")})));
+    ASSERT_TRUE(start(game,
+                      environment(QProcessEnvironment::systemEnvironment(),
+                                  {QStringLiteral("DISPLAY=") + x.display(), QStringLiteral("QT_QPA_PLATFORM="),
+                                   QStringLiteral("WAYLAND_DISPLAY=") + wayland.display()}),
+                      {}, row.arguments));
     QElapsedTimer clock;
     clock.start();
     const Ended end = ended(game, 30s);
@@ -290,8 +329,11 @@ TEST_F(Environment, ADisplayThatNeverAnswersIsNamedAfterTenSeconds)
     EXPECT_EQ(end.code, 1);
     EXPECT_GE(clock.elapsed(), 9000);
     const QString line = QStringLiteral("pilemo: Pilemo cannot start: the display %1 did not answer within 10 s.\n");
-    EXPECT_EQ(end.errors.toStdString(), line.arg(server.display()).toStdString());
+    EXPECT_EQ(end.errors.toStdString(), line.arg((row.namesWayland ? wayland : x).display()).toStdString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SilentDisplay, ::testing::ValuesIn(SilenceRows),
+                         [](const ::testing::TestParamInfo<SilenceRow>& info) { return std::string(info.param.name); });
 
 // The system's reason, in the locale's own encoding, for a program whose pictures are missing.
 TEST_F(Environment, TheSystemsReasonIsWrittenInTheLocalesOwnEncoding)

@@ -16,9 +16,11 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -204,6 +206,9 @@ QStringList differing(const QStringList& debs, const Surroundings& one, const Su
     return names;
 }
 
+// The two package builds run side by side, each with half the cores this test may use.
+const QString BuildJobs = QStringLiteral("parallel=%1").arg(std::max(1, QThread::idealThreadCount() / 2));
+
 // The package built twice and unpacked into a temporary root, and the source package
 // built beside them, once for all tests of both fixtures. The first build runs the
 // build-time tests with no network (loopback down too); the second, with nocheck, differs
@@ -218,11 +223,11 @@ public:
         ASSERT_TRUE(makeRussianLocale(locales));
         first_ = {output_->filePath(QStringLiteral("first/pilemo")), QStringLiteral("022"), QStringLiteral("UTC"), QStringLiteral("C.UTF-8"),
                   QStringList{QStringLiteral("unshare"), QStringLiteral("--map-root-user"), QStringLiteral("--net")} + BinaryBuild,
-                  QStringLiteral("parallel=8"), {}, {}};
+                  BuildJobs, {}, {}};
         const Surroundings second = {output_->filePath(QStringLiteral("second/elsewhere/copy")), QStringLiteral("077"),
                                      QStringLiteral("Asia/Vladivostok"), QStringLiteral("ru_RU.UTF-8"),
                                      QStringList{QStringLiteral("faketime"), QStringLiteral("-f"), QStringLiteral("+1d")} + BinaryBuild,
-                                     QStringLiteral("nocheck parallel=6"), QStringLiteral("nocheck"), locales};
+                                     QStringLiteral("nocheck ") + BuildJobs, QStringLiteral("nocheck"), locales};
         source_ = {output_->filePath(QStringLiteral("source/pilemo")), QStringLiteral("022"), QStringLiteral("UTC"), QStringLiteral("C.UTF-8"),
                    SourceBuild, {}, {}, {}};
         const ToolResult speaksRussian = run(QStringLiteral("locale"), {}, buildEnvironment(second));

@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -238,24 +240,32 @@ const Rewrite Rewrites[] = {
     {"HalfWrittenAndLeftSo", halfRewritten, false, "truncated"},
 };
 
+// Every read comes at the moment of the file's last change, however loaded the machine.
 class RewrittenPicture : public ::testing::TestWithParam<Rewrite> {
 protected:
+    QImage loadAsItChanges(const QString& path)
+    {
+        clock.now = folder.changedNs(path.section(u'/', -1));
+        return store.load(path).image;
+    }
+
     PictureFolder folder;
-    PictureStore store;
+    VirtualWallClock clock;
+    PictureStore store {clock};
 };
 
 TEST_P(RewrittenPicture, IsShownAsItWasOnceAndReadAgainAtTheNextLoad)
 {
     const QString path = folder.path(QStringLiteral("L1.bmp"));
-    const QImage before = store.load(path).image;
+    const QImage before = loadAsItChanges(path);
     ASSERT_NO_FATAL_FAILURE(GetParam().during(path));
-    EXPECT_EQ(store.load(path).image.cacheKey(), before.cacheKey()) << "the picture as it was, for one frame";
+    EXPECT_EQ(loadAsItChanges(path).cacheKey(), before.cacheKey()) << "the picture as it was, for one frame";
     if (GetParam().finished) {
         writeBytes(path, bitmapFile());
-        EXPECT_NE(store.load(path).image, before) << "the rewritten picture";
+        EXPECT_NE(loadAsItChanges(path), before) << "the rewritten picture";
         // Caught again later, it is again given one more frame.
         ASSERT_NO_FATAL_FAILURE(GetParam().during(path));
-        EXPECT_NO_THROW(store.load(path));
+        EXPECT_NO_THROW(loadAsItChanges(path));
         return;
     }
     try {
@@ -269,12 +279,41 @@ TEST_P(RewrittenPicture, IsShownAsItWasOnceAndReadAgainAtTheNextLoad)
 INSTANTIATE_TEST_SUITE_P(Rewrites, RewrittenPicture, ::testing::ValuesIn(Rewrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RewrittenPicture, AFileBrokenAtItsFirstReadFailsAtOnce)
+TEST_F(RewrittenPicture, AFileBrokenAtItsFirstReadFailsAtOnce)
 {
-    PictureFolder folder;
     const QString path = folder.path(QStringLiteral("L1.bmp"));
     truncatedInPlace(path);
-    EXPECT_THROW(PictureStore().load(path), PictureError);
+    EXPECT_THROW(loadAsItChanges(path), PictureError);
+}
+
+// L1.bmp read whole, then emptied and read the given time after: only a file changed
+// within the last second may be caught half written.
+struct BrokenSince {
+    const char* name;
+    std::chrono::nanoseconds since;
+    bool shownAsItWas;
+};
+
+const BrokenSince BrokenSinces[] = {
+    {"AtOnceIsShownAsItWas", 0ns, true},
+    {"JustUnderASecondIsShownAsItWas", 999'999'999ns, true},
+    {"ASecondOnFails", 1s, false},
+};
+
+TEST_F(RewrittenPicture, IsShownAsItWasOnlyWithinASecondOfTheChange)
+{
+    const QString path = folder.path(QStringLiteral("L1.bmp"));
+    for (const BrokenSince& c : BrokenSinces) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, bitmapFile());
+        const QImage before = loadAsItChanges(path);
+        truncatedInPlace(path);
+        clock.now = folder.changedNs(QStringLiteral("L1.bmp")) + c.since.count();
+        if (c.shownAsItWas)
+            EXPECT_EQ(store.load(path).image.cacheKey(), before.cacheKey());
+        else
+            EXPECT_THROW(store.load(path), PictureError);
+    }
 }
 
 // Another process holds a write lease on the file: it is being written, and an open
@@ -330,7 +369,9 @@ TEST(LeasedPicture, IsShownAsItWasOnceAndThenReadOrRefused)
 {
     PictureFolder folder;
     const QString path = folder.path(QStringLiteral("L1.bmp"));
-    PictureStore store;
+    VirtualWallClock clock;
+    clock.now = folder.changedNs(QStringLiteral("L1.bmp"));  // read as it changed, so never kept
+    const PictureStore store(clock);
     QImage last = store.load(path).image;
     {
         LeaseHolder lease(path);
@@ -339,6 +380,7 @@ TEST(LeasedPicture, IsShownAsItWasOnceAndThenReadOrRefused)
         lease.release();
         ASSERT_NO_THROW(last = store.load(path).image) << "the holder let go";
     }
+    clock.now += std::chrono::nanoseconds(1h).count();  // the lease, not the file's times, says it is being written
     LeaseHolder lease(path);
     ASSERT_TRUE(lease.held());
     EXPECT_EQ(store.load(path).image.cacheKey(), last.cacheKey());

@@ -4,7 +4,6 @@
 #include "picture_folder.h"
 
 #include <QFile>
-#include <QThread>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -14,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 QByteArray bytesOf(const QString& path)
 {
@@ -48,14 +49,16 @@ class KeptPictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QThread::msleep(1100);  // the folder's files have stood unchanged long enough to be kept
+        // The folder's files, written before the clock was made, have stood long enough to be kept.
+        clock.now += std::chrono::nanoseconds(1s).count();
         for (const QString& file : {QStringLiteral("L1.bmp"), QStringLiteral("L2.bmp"), QStringLiteral("R1.bmp"),
                                     QStringLiteral("R2.bmp"), QStringLiteral("sun.ico")})
             first[file] = store.load(pictures.path(file)).image;
     }
 
     PictureFolder pictures;
-    PictureStore store;
+    VirtualWallClock clock;
+    PictureStore store {clock};
     std::map<QString, QImage> first;
 };
 
@@ -103,12 +106,33 @@ TEST_F(UnreadableKeptPicture, FailsAtTheNextLoad)
     EXPECT_THROW(store.load(pictures.path(QStringLiteral("L1.bmp"))), PictureError);
 }
 
-TEST(PictureStore, AFileChangedJustBeforeItWasReadIsReadAgain)
+// L1.bmp read twice, the given time after it last changed: a change within the file
+// system's timestamp tick could go unseen, so only a file that had stood for a second is kept.
+struct SinceTheChange {
+    const char* name;
+    std::chrono::nanoseconds since;
+    bool kept;
+};
+
+const SinceTheChange SinceTheChanges[] = {
+    {"AtOnceIsReadAgain", 0ns, false},
+    {"JustUnderASecondIsReadAgain", 999'999'999ns, false},
+    {"ASecondIsKept", 1s, true},
+    {"AnHourIsKept", 1h, true},
+};
+
+TEST(PictureStore, KeepsOnlyAPictureWhoseFileHadStoodForASecond)
 {
-    PictureFolder pictures;  // written just now: within the file system's timestamp tick
-    PictureStore store;
+    PictureFolder pictures;
     const QString path = pictures.path(QStringLiteral("L1.bmp"));
-    EXPECT_NE(store.load(path).image.cacheKey(), store.load(path).image.cacheKey());
+    for (const SinceTheChange& c : SinceTheChanges) {
+        SCOPED_TRACE(c.name);
+        VirtualWallClock clock;
+        clock.now = pictures.changedNs(QStringLiteral("L1.bmp")) + c.since.count();
+        const PictureStore store(clock);
+        const qint64 first = store.load(path).image.cacheKey();
+        EXPECT_EQ(store.load(path).image.cacheKey() == first, c.kept);
+    }
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "core/picture_file.h"
 #include "core/picture_files.h"
 #include "core/start_up_check.h"
 #include "crafted_pictures.h"
@@ -14,36 +13,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The wall clock from a moment given, moved on only by the check's pauses, which it
-// counts; during each pause the action given runs, as another program would meanwhile.
-struct VirtualClock {
-    qint64 nowNs = realTimeNs();
-    QList<std::chrono::milliseconds> pauses;
-    std::function<void()> duringAPause = [] {};
-
-    StartUpClock clock()
-    {
-        return {[this] { return nowNs; }, [this](std::chrono::milliseconds pause) {
-                    pauses << pause;
-                    nowNs += std::chrono::nanoseconds(pause).count();
-                    duringAPause();
-                }};
-    }
-};
-
-// The check with a clock that never pauses for real.
-QString checkedInVirtualTime(Game& game, const Platform& platform)
-{
-    VirtualClock clock;
-    return startUpProblem(game, platform, clock.clock());
-}
-
 TEST(StartUpCheck, AFineFolderStartsTheGame)
 {
     PictureFolder pictures;
-    FakePlatform platform(pictures.programFolder());
+    VirtualWallClock clock;
+    FakePlatform platform(pictures.programFolder(), clock);
     Game game(platform);
-    EXPECT_EQ(checkedInVirtualTime(game, platform), QString());
+    EXPECT_EQ(startUpProblem(game, platform), QString());
     EXPECT_EQ(game.shared.PetState, PetState::B);
     EXPECT_EQ(game.shared.AssetDir, pictures.path(QString()));
 }
@@ -52,7 +28,7 @@ TEST(StartUpCheck, AnUnknownProgramFolderStopsStartUpAndReadsNothing)
 {
     FakePlatform platform{QString()};
     Game game(platform);
-    EXPECT_EQ(checkedInVirtualTime(game, platform),
+    EXPECT_EQ(startUpProblem(game, platform),
               QStringLiteral("Pilemo cannot start: cannot find the folder that holds its program file"));
     EXPECT_FALSE(game.shared.PetState.has_value()) << "Form_Load ran";
     EXPECT_TRUE(game.shared.AssetDir.isEmpty());
@@ -74,9 +50,10 @@ TEST(StartUpCheck, APictureFolderFoundNowhereIsNamedWithTheReason)
             QFile stray(root.filePath(QStringLiteral("share/games/pilemo")));
             ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
         }
-        FakePlatform platform(root.filePath(QStringLiteral("bin")));
+        VirtualWallClock clock;
+        FakePlatform platform(root.filePath(QStringLiteral("bin")), clock);
         Game game(platform);
-        EXPECT_EQ(checkedInVirtualTime(game, platform),
+        EXPECT_EQ(startUpProblem(game, platform),
                   QStringLiteral("Pilemo cannot start: cannot find its picture folder %1/share/games/pilemo/: %2")
                       .arg(dir.path(), fileInItsPlace ? QStringLiteral("Not a directory") : QStringLiteral("No such file or directory")));
         EXPECT_FALSE(game.shared.PetState.has_value()) << "Form_Load ran";
@@ -88,9 +65,10 @@ TEST(StartUpCheck, EveryBrokenPictureIsNamedOnOneLineBeforeFormLoad)
     PictureFolder pictures;
     pictures.remove(QStringLiteral("d1.bmp"));
     pictures.remove(QStringLiteral("_FR2.bmp"));
-    FakePlatform platform(pictures.programFolder());
+    VirtualWallClock clock;
+    FakePlatform platform(pictures.programFolder(), clock);
     Game game(platform);
-    const QString problem = checkedInVirtualTime(game, platform);
+    const QString problem = startUpProblem(game, platform);
     EXPECT_TRUE(problem.startsWith(QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable: ")))
         << qPrintable(problem);
     EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("d1.bmp")) + QStringLiteral(": "))) << qPrintable(problem);
@@ -109,9 +87,10 @@ TEST(StartUpCheck, IconsPointingAtAHugePictureStopStartUp)
         ASSERT_TRUE(icon.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_GT(icon.write(iconPointingAtOneHugePng(entries)), 0);
     }
-    FakePlatform platform(pictures.programFolder());
+    VirtualWallClock clock;
+    FakePlatform platform(pictures.programFolder(), clock);
     Game game(platform);
-    const QString problem = checkedInVirtualTime(game, platform);
+    const QString problem = startUpProblem(game, platform);
     EXPECT_TRUE(problem.contains(pictures.path(QStringLiteral("sun.ico"))
                                  + QStringLiteral(": image 1 of the icon is 4096x4096, more than 256 on a side")))
         << qPrintable(problem);
@@ -134,6 +113,8 @@ struct SecondLook {
 const SecondLook SecondLooks[] = {
     {"JustChangedAndMendedDuringThePauseStarts", 0ms, true, true, 1},
     {"JustChangedAndStillBrokenAfterThePauseIsRefused", 0ms, false, false, 1},
+    {"ChangedJustUnderASecondAgoAndMendedDuringThePauseStarts", 999ms, true, true, 1},
+    {"ChangedASecondAgoIsRefusedWithoutAPause", 1000ms, true, false, 0},
     {"ChangedMoreThanASecondAgoIsRefusedWithoutAPause", 1500ms, true, false, 0},
 };
 
@@ -146,13 +127,13 @@ TEST(StartUpCheck, APictureCaughtJustChangedIsReadOnceMoreAfterAPause)
         QFile emptied(path);
         ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
         emptied.close();
-        VirtualClock clock;
-        clock.nowNs += std::chrono::nanoseconds(c.changedAgo).count();
+        VirtualWallClock clock;
+        clock.now = pictures.changedNs(QStringLiteral("L1.bmp")) + std::chrono::nanoseconds(c.changedAgo).count();
         if (c.mendedDuringThePause)
             clock.duringAPause = [&] { pictures.write(QStringLiteral("L1.bmp"), QSize(32, 32)); };
-        FakePlatform platform(pictures.programFolder());
+        FakePlatform platform(pictures.programFolder(), clock);
         Game game(platform);
-        const QString problem = startUpProblem(game, platform, clock.clock());
+        const QString problem = startUpProblem(game, platform);
         EXPECT_EQ(problem, c.starts ? QString()
                                     : QStringLiteral("Pilemo cannot start: these pictures are missing or unreadable: %1: empty file").arg(path));
         EXPECT_EQ(game.shared.PetState, c.starts ? std::optional(PetState::B) : std::nullopt) << "Form_Load ran, or did not";

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <sys/stat.h>
+
 PictureFolder::PictureFolder()
 {
     QDir(dir_.path()).mkdir(QStringLiteral("bin"));
@@ -38,3 +40,9 @@ void PictureFolder::remove(const QString& file) const
     QFile::remove(path(file));
 }
 
+qint64 PictureFolder::changedNs(const QString& file) const
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path(file)).constData(), &info), 0) << qPrintable(file);
+    return qint64(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+}

@@ -20,6 +20,8 @@ public:
     QString path(const QString& file) const;
     void write(const QString& file, QSize size, QColor colour = Qt::magenta) const;
     void remove(const QString& file) const;
+    // When the file last changed, as the file system keeps it and the store reads it.
+    qint64 changedNs(const QString& file) const;
 
 private:
     QTemporaryDir dir_;
@@ -27,15 +29,20 @@ private:
 
 class FakePlatform : public Platform {
 public:
-    explicit FakePlatform(QString folder) : folder_(std::move(folder)) {}
+    explicit FakePlatform(QString folder, WallClock& clock = systemClock())
+        : folder_(std::move(folder)), clock_(clock)
+    {
+    }
     QString programFolder() const override { return folder_; }
     void quit() override { ++quitCalls; }
     void beep() override { ++beeps; }
+    WallClock& clock() const override { return clock_; }
     int quitCalls = 0;
     int beeps = 0;
 
 private:
     QString folder_;
+    WallClock& clock_;
 };
 
 // A started game on a generated picture folder, driven in virtual time.

@@ -6,3 +6,10 @@ void stepTo(Scheduler& scheduler, qint64 ms)
         scheduler.advanceTo(*due);
     scheduler.advanceTo(ms);
 }
+
+void VirtualWallClock::pause(std::chrono::milliseconds time)
+{
+    pauses << time;
+    now += std::chrono::nanoseconds(time).count();
+    duringAPause();
+}
