@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // How the keyboard plays the images of a stage: the ones it visits, in their order, while
 // they are on screen, where the focus frame goes among them, and the keys that press the
