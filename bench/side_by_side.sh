@@ -1,20 +1,23 @@
 #!/bin/bash
 # What a user pays for the game beside what they pay for other programs on the same
 # desktop: the game (and, when given, another build of it, such as the one before a
-# change), a bare Qt window repainting the same rectangles, a bare Xlib window putting
+# change, and any further builds), a bare Qt window repainting the same rectangles, a bare Xlib window putting
 # them (the physical floor), oneko and xpenguins, each under its own Xvfb. For walking
 # and for play time it prints each program's own CPU, its X server's CPU and their sum
 # per step or tick, each as a ratio to the game, as medians of the runs; then the first
 # frame. Needs bench/install-bench-packages.sh once. Run by hand:
-#     bench/side_by_side.sh [GAME [BEFORE]]    (GAME defaults to build/release/bin/pilemo)
+#     bench/side_by_side.sh [GAME [BEFORE [BUILD...]]]    (GAME defaults to build/release/bin/pilemo)
 # RUNS (9) and LAUNCHES (21 first frames of each) change how many samples it takes.
 set -euo pipefail
 
 bench=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath -m "${1:-$bench/../build/release/bin/pilemo}")
-before=${2:+$(realpath -m "$2")}
+others=()
+for other in "${@:2}"; do
+    others+=("$(realpath -m "$other")")
+done
 tools=$bench/../build/whole_program
-readonly bench game before tools
+readonly bench game others tools
 readonly runs=${RUNS:-9} launches=${LAUNCHES:-21} walk_s=20 play_s=19.5 hatch_s=6
 readonly play_button=(228 412) # the centre of B_play in the client area
 readonly oneko=/usr/games/oneko
@@ -24,19 +27,31 @@ source "$bench/x_bench.sh"
 
 # Steps (or frames) a second of each program while walking: the game's pet and the
 # floors step every 200 ms, oneko every 125 ms, xpenguins draws a frame every 60 ms.
-declare -A walk_rate=([game]=5 [before]=5 [qt]=5 [xlib]=5 [oneko_idle]=8 [oneko_chasing]=8 [xpenguins]=16.667)
+declare -A walk_rate=([game]=5 [qt]=5 [xlib]=5 [oneko_idle]=8 [oneko_chasing]=8 [xpenguins]=16.667)
 readonly play_rate=100 # the falling objects' ticks a second
-declare -A label=([game]="the game" [before]="the game before" [qt]="bare Qt window"
+declare -A label=([game]="the game" [qt]="bare Qt window"
     [xlib]="Xlib floor (XPutImage)" [oneko_idle]="oneko, idle" [oneko_chasing]="oneko, chasing"
     [xpenguins]="xpenguins, 8 toons")
 
+# The builds after the game are named before, build3, build4 and so on.
+declare -A program=([game]=$game)
+builds=()
+for ((i = 0; i < ${#others[@]}; ++i)); do
+    name=$( ((i == 0)) && echo before || echo "build$((i + 2))")
+    builds+=("$name")
+    program[$name]=${others[i]}
+    walk_rate[$name]=5
+    label[$name]=$( ((i == 0)) && echo "the game before" || echo "build $((i + 2))")
+done
+readonly builds
+
 games() {
     echo game
-    [[ -z $before ]] || echo before
+    printf '%s\n' "${builds[@]}"
 }
 
 program_of() {
-    if [[ $1 == before ]]; then echo "$before"; else echo "$game"; fi
+    echo "${program[$1]}"
 }
 
 # Starts a program that draws no egg (a desktop pet on the root window); sets pid.
@@ -56,7 +71,7 @@ start_program() {
     displays[$name]=$server_display
     launchers[$name]=
     case $name in
-        game | before) launch "$server_display" "$(program_of "$name")" ;;
+        game | before | build*) launch "$server_display" "$(program_of "$name")" ;;
         qt) launch "$server_display" "$tools/bare_window" "$([[ $phase == play ]] && echo play || echo floor)" ;;
         xlib) launch "$server_display" "$tools/xlib_floor" "$phase" ;;
         oneko_idle | oneko_chasing) spawn "$server_display" "$oneko" ;;
@@ -64,7 +79,7 @@ start_program() {
     esac
     pids[$name]=$pid
     [[ $name == oneko_* || $name == xpenguins ]] || launchers[$name]=$launcher
-    if [[ $name == game || $name == before ]] && [[ $phase == play ]]; then
+    if [[ -n ${program[$name]:-} && $phase == play ]]; then
         # Sent right while it hatches, the pet keeps clear of the falling clock and
         # padlock, so the whole 20 s game runs and is measured.
         DISPLAY=$server_display xdotool windowfocus --sync "$window" key Right
@@ -113,7 +128,9 @@ one_run() {
     local summary="run $1:" phase
     for phase in walk play; do
         summary+=" $phase us a step/tick with X: game $(per_step "$phase" game "$(last "$phase.game.ns")" "$(last "$phase.game.xns")")"
-        [[ -z $before ]] || summary+=", before $(per_step "$phase" before "$(last "$phase.before.ns")" "$(last "$phase.before.xns")")"
+        for name in "${builds[@]}"; do
+            summary+=", $name $(per_step "$phase" "$name" "$(last "$phase.$name.ns")" "$(last "$phase.$name.xns")")"
+        done
         summary+=";"
     done
     echo "$summary"
@@ -175,10 +192,22 @@ median_per_second() {
     awk -v v="$(median "$1.$2.persecond")" 'BEGIN {printf "%.2f", v}'
 }
 
-# The median over the runs of the game's RSS less the game before's, in the same run, in kB.
+# The smallest and the largest over the runs of the last ratio median_ratio took, as PHASE NAME OTHER PER.
+ratio_spread() {
+    sort -g "$work/ratio.$1.$2.$3.${4:-step}" | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.2f..%.2f", lo, hi}'
+}
+
+# A ratio's median over the runs and, in brackets, its smallest and largest: PHASE NAME OTHER [second].
+ratio_line() {
+    local v
+    v=$(median_ratio "$@")
+    echo "$v ($(ratio_spread "$@"))"
+}
+
+# The median over the runs of the game's RSS less that of build NAME, in the same run, in kB.
 rss_difference() {
-    paste "$work/$1.game.rss" "$work/$1.before.rss" | awk '{print $1 - $2}' >"$work/$1.rss.difference"
-    median "$1.rss.difference"
+    paste "$work/$1.game.rss" "$work/$1.$2.rss" | awk '{print $1 - $2}' >"$work/$1.rss.difference.$2"
+    median "$1.rss.difference.$2"
 }
 
 ratio() {
@@ -220,21 +249,25 @@ report() {
             "$(ratio "$(median "first.$name")" "$(median first.qt)")"
     done
     echo
-    echo "Ratios in the same run (median over the runs), own and X together:"
-    echo "  play, the game over the Xlib floor, per tick: $(median_ratio play game xlib)"
-    echo "  play, the game over the bare Qt window, per tick: $(median_ratio play game qt)"
-    echo "  walking, the game over oneko idle, per second: $(median_ratio walk game oneko_idle second)"
-    if [[ -n $before ]]; then
-        echo "  play, the game over the game before: $(median_ratio play game before)"
-        echo "  walking, the game over the game before: $(median_ratio walk game before)"
-        echo "  walking, the game before over oneko idle, per second: $(median_ratio walk before oneko_idle second)"
-        echo "  RSS walking, the game over the game before, kB: $(rss_difference walk)"
-        echo "  RSS play, the game over the game before, kB: $(rss_difference play)"
-    fi
+    echo "Ratios in the same run (median over the runs, smallest..largest), own and X together:"
+    echo "  play, the game over the Xlib floor, per tick: $(ratio_line play game xlib)"
+    echo "  play, the game over the bare Qt window, per tick: $(ratio_line play game qt)"
+    echo "  walking, the game over oneko idle, per second: $(ratio_line walk game oneko_idle second)"
+    for name in "${builds[@]}"; do
+        echo "  ${label[$name]} is $(program_of "$name")"
+        echo "  play, the game over ${label[$name]}: $(ratio_line play game "$name")"
+        echo "  walking, the game over ${label[$name]}: $(ratio_line walk game "$name")"
+        echo "  play, ${label[$name]} over the Xlib floor, per tick: $(ratio_line play "$name" xlib)"
+        echo "  walking, ${label[$name]} over oneko idle, per second: $(ratio_line walk "$name" oneko_idle second)"
+        echo "  RSS walking, the game over ${label[$name]}, kB: $(rss_difference walk "$name")"
+        echo "  RSS play, the game over ${label[$name]}, kB: $(rss_difference play "$name")"
+    done
 }
 
 [[ -x $game ]] || fail "no game program at $game"
-[[ -z $before || -x $before ]] || fail "no game program at $before"
+for other in "${others[@]}"; do
+    [[ -x $other ]] || fail "no game program at $other"
+done
 command -v xpenguins >/dev/null && [[ -x $oneko ]] || fail "run bench/install-bench-packages.sh first (oneko, xpenguins)"
 build_tools
 first_frames

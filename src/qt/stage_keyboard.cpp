@@ -1,81 +1,48 @@
-// How the keyboard plays the images of a StageView: which of them take the focus
-// frame, in what order, and the keys that press them.
-#include "stage_view.h"
+#include "stage_keyboard.h"
 
-#include <QKeyEvent>
-
-void StageView::setKeyboardImages(const QStringList& images)
-{
-    keyboardImages_ = images;
-    followKeyboardImages();
-}
-
-QStringList StageView::keyboardImagesShown() const
+QStringList StageKeyboard::shown() const
 {
     QStringList shown;
-    for (const QString& image : keyboardImages_) {
-        if (showsImage(image))
+    for (const QString& image : images_) {
+        if (shows_(image))
             shown << image;
     }
     return shown;
 }
 
-void StageView::followKeyboardImages()
+QString StageKeyboard::after(const QString& framed) const
 {
-    if (keyboardImages_.isEmpty())
-        return;
-    const QStringList shown = keyboardImagesShown();
-    setFocusPolicy(shown.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
-    if (focusFrame_.isEmpty() || shown.contains(focusFrame_))
-        return;
-    // The framed image went: the frame goes on to the next one on screen, wrapping round.
-    const qsizetype from = keyboardImages_.indexOf(focusFrame_);
-    for (qsizetype step = 1; step < keyboardImages_.size(); ++step) {
-        const QString& next = keyboardImages_[(from + step) % keyboardImages_.size()];
-        if (shown.contains(next)) {
-            moveFocusFrame(next);
-            return;
-        }
+    const QStringList shown = this->shown();
+    const qsizetype from = images_.indexOf(framed);
+    for (qsizetype step = 1; step < images_.size(); ++step) {
+        const QString& next = images_[(from + step) % images_.size()];
+        if (shown.contains(next))
+            return next;
     }
-    moveFocusFrame({});
-    if (hasFocus())
-        QWidget::focusNextPrevChild(true);
+    return {};
 }
 
-// Tab from outside comes to the first image on screen, Backtab to the last; any other
-// way in keeps the framed image while it is on screen.
-void StageView::frameOnFocus(Qt::FocusReason reason)
+QString StageKeyboard::framedOnFocus(Qt::FocusReason reason, const QString& framed) const
 {
-    const QStringList shown = keyboardImagesShown();
+    const QStringList shown = this->shown();
     if (shown.isEmpty())
-        return;
+        return framed;
     if (reason == Qt::TabFocusReason)
-        moveFocusFrame(shown.front());
-    else if (reason == Qt::BacktabFocusReason)
-        moveFocusFrame(shown.back());
-    else if (!shown.contains(focusFrame_))
-        moveFocusFrame(shown.front());
+        return shown.front();
+    if (reason == Qt::BacktabFocusReason)
+        return shown.back();
+    return shown.contains(framed) ? framed : shown.front();
 }
 
-bool StageView::focusNextPrevChild(bool next)
+QString StageKeyboard::neighbour(const QString& framed, bool next) const
 {
-    const QStringList shown = keyboardImagesShown();
-    const qsizetype at = shown.indexOf(focusFrame_);
+    const QStringList shown = this->shown();
+    const qsizetype at = shown.indexOf(framed);
     const qsizetype to = at + (next ? 1 : -1);
-    if (at >= 0 && to >= 0 && to < shown.size()) {
-        setFocusFrame(shown[to]);
-        return true;
-    }
-    return QWidget::focusNextPrevChild(next);
+    return at >= 0 && to >= 0 && to < shown.size() ? shown[to] : QString();
 }
 
-void StageView::keyPressEvent(QKeyEvent* event)
+bool StageKeyboard::presses(int key, const QString& framed) const
 {
-    const int key = event->key();
-    if ((key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) || !keyboardImagesShown().contains(focusFrame_)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat())
-        emit imageClicked(focusFrame_);
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && shown().contains(framed);
 }

@@ -1,64 +1,18 @@
 #include "stage_view.h"
 
 #include "keyboard_use.h"
-#include "pixel_art.h"
 #include "stage_accessible.h"
 #include "stage_writer.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <utility>
 
-namespace {
-
-// The focus frame: two pixels wide, two pixels clear of the picture.
-constexpr int FocusFrameGap = 2;
-constexpr int FocusFrameWidth = 2;
-
-bool looksDifferent(const Element& a, const Element& b)
-{
-    return a.left != b.left || a.top != b.top || a.width != b.width || a.height != b.height
-        || a.visible != b.visible || a.picture.image.cacheKey() != b.picture.image.cacheKey();
-}
-
-bool drawn(const Element& e)
-{
-    return e.kind == ElementKind::Image || e.kind == ElementKind::Shape || e.kind == ElementKind::Line;
-}
-
-void paintElement(QPainter& painter, const Element& e)
-{
-    if (e.kind == ElementKind::Shape) {
-        // The outline's four sides filled, so that no clip can leave out a corner pixel.
-        const QRect r = pixelRect(e);
-        const QRegion outline = QRegion(r).subtracted(r.adjusted(1, 1, -1, -1));
-        for (const QRect& side : outline)
-            painter.fillRect(side, Qt::black);
-    } else if (e.kind == ElementKind::Line) {
-        painter.setPen(Qt::black);
-        painter.drawLine(QPointF(e.left, e.top) / TwipsPerPixel,
-                         QPointF(e.left + e.width, e.top + e.height) / TwipsPerPixel);
-    } else if (e.visible && !e.picture.image.isNull()) {
-        drawPixelArt(painter, pixelRect(e), e.picture.image);
-    }
-}
-
-} // namespace
-
-QRect pixelRect(const Element& e)
-{
-    if (e.kind == ElementKind::Line) {
-        const QRectF span(QPointF(e.left, e.top) / TwipsPerPixel,
-                          QPointF(e.left + e.width, e.top + e.height) / TwipsPerPixel);
-        return span.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
-    }
-    return {qRound(e.left / TwipsPerPixel), qRound(e.top / TwipsPerPixel),
-            qRound(e.width / TwipsPerPixel), qRound(e.height / TwipsPerPixel)};
-}
-
 StageView::StageView(const Scene& scene, QColor background, QWidget* parent)
-    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements())
+    : QWidget(parent), scene_(scene), background_(background), painted_(scene.elements()),
+      keyboard_([this](const QString& image) { return showsImage(image); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&KeyboardUse::watcher(), &KeyboardUse::changed, this, [this] {
@@ -71,16 +25,7 @@ StageView::~StageView() = default;
 
 void StageView::sync()
 {
-    QRegion changed;
-    const auto& now = scene_.elements();
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (drawn(now[i]) && looksDifferent(now[i], painted_[i])) {
-            // Two places, not the span between: a falling object that wraps leaps the stage.
-            changed += drawnArea(painted_[i]);
-            changed += drawnArea(now[i]);
-            painted_[i] = now[i];
-        }
-    }
+    QRegion changed = changedArea(painted_, scene_.elements(), focusFrame_);
     // Only a picture that moved, changed, came or went can change which ones the keyboard reaches.
     if (!changed.isEmpty())
         followKeyboardImages();
@@ -88,7 +33,7 @@ void StageView::sync()
     // Made at the first sync while shown, so that its queries to the server never hold up
     // the first frame.
     if (!writerAsked_ && isVisible()) {
-        writer_ = straightStageWriter(*this);
+        writer_ = straightStageWriter(*this, [this](QPainter& painter, const QRegion& region) { paintArea(painter, region); });
         writerAsked_ = true;
     }
     // Painted now rather than from a posted update: the driver syncs once a frame at most,
@@ -131,21 +76,15 @@ bool StageView::showsImage(const QString& image) const
 
 QRect StageView::focusFrameRect() const
 {
-    return focusFrame_.isEmpty() ? QRect() : drawnArea(scene_.at(focusFrame_));
-}
-
-// The image's place, with the focus frame around it when it is the framed one, so the
-// frame moves with a walking pet.
-QRect StageView::drawnArea(const Element& e) const
-{
-    const int out = e.name == focusFrame_ ? FocusFrameGap + FocusFrameWidth : 0;
-    return pixelRect(e).adjusted(-out, -out, out, out);
+    return focusFrame_.isEmpty() ? QRect() : drawnArea(scene_.at(focusFrame_), focusFrame_);
 }
 
 void StageView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    frameOnFocus(event->reason());
+    const QString framed = keyboard_.framedOnFocus(event->reason(), focusFrame_);
+    if (framed != focusFrame_)
+        moveFocusFrame(framed);
     update(focusFrameRect());
     // Qt tells of the view's own focus once this returns; the framed picture is told after
     // it, so that a screen reader keeps the picture as the focus.
@@ -182,20 +121,9 @@ void StageView::paintEvent(QPaintEvent* event)
 
 void StageView::paintArea(QPainter& painter, const QRegion& region) const
 {
-    for (const QRect& part : region)
-        painter.fillRect(part, background_);
-    const auto& elements = scene_.elements();
-    // The first element of the design is on top, so paint from the last one up.
-    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
-        if (drawn(*e) && region.intersects(pixelRect(*e)))
-            paintElement(painter, *e);
-    }
-    if (showsFocusFrame()) {
-        const QRect outer = focusFrameRect();
-        const QRect inner = outer.adjusted(FocusFrameWidth, FocusFrameWidth, -FocusFrameWidth, -FocusFrameWidth);
-        painter.setClipRegion(QRegion(outer).subtracted(inner));
-        painter.fillRect(outer, Qt::black);
-    }
+    paintStage(painter, scene_.elements(), background_, region);
+    if (showsFocusFrame())
+        paintFocusFrame(painter, scene_.at(focusFrame_));
 }
 
 void StageView::mousePressEvent(QMouseEvent* event)
@@ -220,4 +148,43 @@ QString StageView::imageAt(QPoint point) const
             return e.name;
     }
     return {};
+}
+
+void StageView::setKeyboardImages(const QStringList& images)
+{
+    keyboard_.setImages(images);
+    followKeyboardImages();
+}
+
+void StageView::followKeyboardImages()
+{
+    if (!keyboard_.hasImages())
+        return;
+    const QStringList shown = keyboard_.shown();
+    setFocusPolicy(shown.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    if (focusFrame_.isEmpty() || shown.contains(focusFrame_))
+        return;
+    const QString next = keyboard_.after(focusFrame_);
+    moveFocusFrame(next);
+    if (next.isEmpty() && hasFocus())
+        QWidget::focusNextPrevChild(true);
+}
+
+bool StageView::focusNextPrevChild(bool next)
+{
+    const QString to = keyboard_.neighbour(focusFrame_, next);
+    if (to.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    setFocusFrame(to);
+    return true;
+}
+
+void StageView::keyPressEvent(QKeyEvent* event)
+{
+    if (!keyboard_.presses(event->key(), focusFrame_)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        emit imageClicked(focusFrame_);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "scene/scene.h"
+#include "stage_keyboard.h"
+#include "stage_paint.h"
 
 #include <QHash>
 #include <QWidget>
@@ -9,16 +11,14 @@
 
 class StageWriter;
 
-// Paints the scene's images, the panel and the ground line on the window's colour, the
-// images crisp at any device pixel ratio (see drawPixelArt). sync() repaints at once
-// only the places elements left and the places they took (the driver paces the syncs
-// to the frames), straight to its window where a StageWriter can, else through Qt's
-// repaint. A click on a visible image acts like a button's: it is reported, with the
-// name of the topmost image under the pointer, when the button is released over the
-// image it was pressed on.
-// Assistive technology is told of every change it can see (see announceStageChanges).
-// The keyboard plays the images it is given (see setKeyboardImages), and the view's
-// focus frame shows once the keyboard is used (see KeyboardUse).
+// Shows a scene on the window's colour (see paintStage). sync() repaints at once only
+// the places elements left and took (see changedArea; the driver paces the syncs to the
+// frames), straight to its window where a StageWriter can, else through Qt's repaint.
+// A click on a visible image acts like a button's: it is reported, with the name of the
+// topmost image under the pointer, when the button is released over the image it was
+// pressed on. Assistive technology is told of every change it can see (see
+// announceStageChanges). The keyboard plays the images it is given (see StageKeyboard),
+// and the view's focus frame shows once the keyboard is used (see KeyboardUse).
 class StageView : public QWidget {
     Q_OBJECT
 public:
@@ -33,16 +33,12 @@ public:
     // and the keyboard is in use.
     void setFocusFrame(const QString& image);
     const QString& focusFrame() const { return focusFrame_; }
-    // The images the keyboard visits, in this order, while they are on screen: the view
-    // takes the focus from the keyboard (Tab, not a click) only while one of them is.
-    // Tab and Backtab move the frame along them before the focus leaves the view, Space
-    // and Return act as a click on the framed one, and a framed image that goes passes
-    // the frame to the next one on screen.
+    // The images the keyboard visits; the view takes the focus from the keyboard (Tab, not
+    // a click) only while one of them is on screen, and a framed image that goes passes the
+    // frame to the next one on screen.
     void setKeyboardImages(const QStringList& images);
     // Whether the image is on screen: shown, with a picture, its middle inside the view.
     bool showsImage(const QString& image) const;
-    // Paints the scene within the region, in the view's coordinates, as a paint event does.
-    void paintArea(QPainter& painter, const QRegion& region) const;
 
 signals:
     void imageClicked(const QString& name);
@@ -59,14 +55,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void paintArea(QPainter& painter, const QRegion& region) const;
     QString imageAt(QPoint point) const;
     QRect focusFrameRect() const;
-    QRect drawnArea(const Element& e) const;
     bool showsFocusFrame() const;
     void moveFocusFrame(const QString& image);
-    QStringList keyboardImagesShown() const;
     void followKeyboardImages();
-    void frameOnFocus(Qt::FocusReason reason);
 
     const Scene& scene_;
     const QColor background_;
@@ -74,10 +68,7 @@ private:
     std::vector<Element> painted_;
     QHash<QString, QString> descriptions_;  // by element name
     QString focusFrame_;
-    QStringList keyboardImages_;
+    StageKeyboard keyboard_;
     std::unique_ptr<StageWriter> writer_;  // where the platform has one
     bool writerAsked_ = false;
 };
-
-// An element's place on screen, in pixels, snapped to whole pixels.
-QRect pixelRect(const Element& element);

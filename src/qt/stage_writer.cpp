@@ -1,11 +1,10 @@
 #include "stage_writer.h"
 
-#include "stage_view.h"
-
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -57,8 +56,8 @@ bool takesRgb32(xcb_connection_t* connection, xcb_window_t window)
 
 class X11StageWriter : public QObject, public StageWriter {
 public:
-    X11StageWriter(StageView& stage, xcb_connection_t* connection, xcb_window_t window)
-        : stage_(stage), connection_(connection), window_(window), gc_(xcb_generate_id(connection)),
+    X11StageWriter(QWidget& stage, StagePaint paint, xcb_connection_t* connection, xcb_window_t window)
+        : stage_(stage), paint_(std::move(paint)), connection_(connection), window_(window), gc_(xcb_generate_id(connection)),
           // The PutImage request's own 24 bytes come out of the server's longest request.
           maxBytes_(qint64(xcb_get_maximum_request_length(connection)) * 4 - 24)
     {
@@ -121,7 +120,7 @@ private:
             QPainter painter(image);
             painter.translate(-around.topLeft());
             painter.setClipRect(rect);
-            stage_.paintArea(painter, QRegion(rect));
+            paint_(painter, QRegion(rect));
         }
         const qsizetype rowBytes = qsizetype(rect.width()) * 4;
         rows_.resize(rowBytes * rect.height());
@@ -154,7 +153,8 @@ private:
 
     static constexpr int Margin = 2;  // pixels painted around an area and left out
     static constexpr int CanvasSide = 128;  // the shared image's side, with the margins
-    StageView& stage_;
+    QWidget& stage_;
+    const StagePaint paint_;
     xcb_connection_t* const connection_;
     const xcb_window_t window_;
     const xcb_gcontext_t gc_;
@@ -166,7 +166,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<StageWriter> straightStageWriter(StageView& stage)
+std::unique_ptr<StageWriter> straightStageWriter(QWidget& stage, StagePaint paint)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -175,5 +175,5 @@ std::unique_ptr<StageWriter> straightStageWriter(StageView& stage)
     const auto window = xcb_window_t(stage.window()->winId());
     if (!takesRgb32(connection, window))
         return nullptr;
-    return std::make_unique<X11StageWriter>(stage, connection, window);
+    return std::make_unique<X11StageWriter>(stage, std::move(paint), connection, window);
 }
