@@ -8,7 +8,7 @@
 #include "screen_check.h"
 #include "thread_pool.h"
 #include "core/ending_lines.h"
-#include "core/start_up_check.h"
+#include "activities/start_up_check.h"
 #include "qt/fatal_error.h"
 #include "qt/main_window.h"
 #include "qt/qt_driver.h"

@@ -3,6 +3,7 @@
 #include "cached_button.h"
 #include "caption_fit.h"
 #include "gauge.h"
+#include "scene/element_names.h"
 #include "scene/scene.h"
 #include "stage_view.h"
 
@@ -83,9 +84,10 @@ QWidget* WindowControls::createWidget(const Element& e)
 // Each gauge is known by the heading above it, and says its value in words with it.
 void WindowControls::describeGauges()
 {
-    for (const auto& [headingName, gaugeName] : {std::pair{"Label2", "Slider1"}, std::pair{"Label1", "Slider2"}}) {
-        auto* heading = window_.findChild<QLabel*>(QLatin1String(headingName));
-        auto* gauge = window_.findChild<QSlider*>(QLatin1String(gaugeName));
+    using namespace MainWindowNames;
+    for (const auto& [headingName, gaugeName] : {std::pair{Label2, Slider1}, std::pair{Label1, Slider2}}) {
+        auto* heading = window_.findChild<QLabel*>(headingName);
+        auto* gauge = window_.findChild<QSlider*>(gaugeName);
         heading->setBuddy(gauge);
         const auto describe = [heading, gauge] {
             gauge->setAccessibleDescription(

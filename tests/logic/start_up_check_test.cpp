@@ -1,5 +1,5 @@
 #include "core/picture_files.h"
-#include "core/start_up_check.h"
+#include "activities/start_up_check.h"
 #include "crafted_pictures.h"
 #include "picture_folder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/game.h"
+#include "game.h"
 
 // Start-up in one step, run before any window is built: the program folder, the picture
 // folder it leads to, every picture file the game will read, then Form_Load. Gives the

@@ -1,9 +1,9 @@
 #include "start_up_check.h"
 
-#include "asset_dir.h"
-#include "ending_lines.h"
-#include "locale_text.h"
-#include "picture_files.h"
+#include "core/asset_dir.h"
+#include "core/ending_lines.h"
+#include "core/locale_text.h"
+#include "core/picture_files.h"
 
 #include <cerrno>
 #include <cstring>
