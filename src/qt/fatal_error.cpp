@@ -25,7 +25,9 @@ QByteArray errorLine(const QString& message)
 
 void printErrorLine(const QString& message)
 {
-    std::fputs(errorLine(message).constData(), stderr);
+    const QByteArray line = errorLine(message);
+    // Its exact bytes, a NUL among them included.
+    std::fprintf(stderr, "%.*s", int(line.size()), line.constData());
     std::fflush(stderr);
 }
 
