@@ -1,6 +1,5 @@
 #include "command_line.h"
 
-#include "display_target.h"
 
 #include "core/locale_text.h"
 
@@ -25,7 +24,7 @@ int refuse(const QString& problem)
 
 } // namespace
 
-std::optional<int> commandLineEnds(int argc, char* argv[])
+std::optional<int> commandLineEnds(int argc, char* argv[], const DisplayTarget& target)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -58,7 +57,7 @@ std::optional<int> commandLineEnds(int argc, char* argv[])
         print(stdout, QStringLiteral("pilemo %1\n").arg(QStringLiteral(PILEMO_VERSION)));
         return 0;
     }
-    if (const DisplayTarget target = displayTarget(argc, argv); target.platform.isEmpty() && target.display.isEmpty()) {
+    if (target.platform.isEmpty() && target.display.isEmpty()) {
         print(stderr, QStringLiteral("pilemo: Pilemo needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"));
         return 1;
     }

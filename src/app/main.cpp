@@ -53,8 +53,10 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "");
     // Before anything can fail: every fatal error from here on ends on one line with status 1.
     endFatalErrorsCleanly();
+    // Read once, for the command line's check and the display's watch alike.
+    const DisplayTarget target = displayTarget(argc, argv);
     // Help, the version and a missing display end before any window system is touched.
-    if (const std::optional<int> status = commandLineEnds(argc, argv))
+    if (const std::optional<int> status = commandLineEnds(argc, argv, target))
         return *status;
     // Before any thread is made, since threads take their stacks from the limits.
     if (refuses(resourceLimitProblem()))
@@ -69,7 +71,7 @@ int main(int argc, char* argv[])
     // After the game's own changes to the environment, which the font library reads, and before Qt opens the display.
     FontReader fonts;
     // Around the display's opening only, which a silent server could hold for ever.
-    DisplayWatch watch(displayTarget(argc, argv).display, std::chrono::seconds(10));
+    DisplayWatch watch(target.display, std::chrono::seconds(10));
     QApplication app(argc, argv);
     watch.answered();
     // Once the application is made, the reader lists the fonts through Qt.
