@@ -1,6 +1,5 @@
 #include "command_line.h"
 
-
 #include "core/locale_text.h"
 
 #include <QCommandLineParser>
