@@ -76,9 +76,7 @@ protected:
         game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        window = x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) {
-            return x.windowSize(id) == MainWindowSize;
-        });
+        window = waitForMainWindow(x, game, 30s);
         ASSERT_NE(window, 0u) << "no main window: " << game.fate();
     }
 

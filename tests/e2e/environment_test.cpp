@@ -143,8 +143,7 @@ protected:
     // The game's main window, or 0 once the game has ended or 30 s have passed.
     static unsigned long mainWindow(const XSession& x, TestProcess& game)
     {
-        return x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s,
-                               [&x](unsigned long id) { return x.windowSize(id) == MainWindowSize; });
+        return waitForMainWindow(x, game, 30s);
     }
 
     // The game drawn and answering: its exit button shows enabled.

@@ -1,4 +1,5 @@
 #include "game_screen.h"
+#include "x_session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,4 +121,9 @@ QString keep(const QImage& shot, const QString& name)
     const QString path = QDir::temp().filePath(QStringLiteral("pilemo-e2e-%1-%2.png").arg(QCoreApplication::applicationPid()).arg(name));
     shot.save(path);
     return path;
+}
+
+unsigned long waitForMainWindow(const XSession& x, TestProcess& game, std::chrono::milliseconds timeout)
+{
+    return x.waitForWindow(game, QStringLiteral("^Pilemo$"), timeout, [&x](unsigned long id) { return x.windowSize(id) == MainWindowSize; });
 }

@@ -6,7 +6,11 @@
 #include <QRect>
 #include <QString>
 
+#include <chrono>
 #include <optional>
+
+class TestProcess;
+class XSession;
 
 // What a player sees of the game: where things stand in the main window's client area
 // (in pixels) and how to recognise the game's pictures in a screenshot.
@@ -19,6 +23,10 @@ inline constexpr QSize MainWindowSize(547, 455);
 inline constexpr QPoint PetPlace(256, 344);  // Image1 at 3840, 5160 twips
 inline constexpr QPoint SunPlace(288, 40);   // Im_sun at 4320, 600 twips
 inline constexpr int PetRow = PetPlace.y();  // the pet, its food and the robot all stand here
+
+// The game's main window: named Pilemo and of the main window's size, unlike its message
+// box; 0 once the game has ended or the timeout has passed.
+unsigned long waitForMainWindow(const XSession& x, TestProcess& game, std::chrono::milliseconds timeout);
 
 struct Button {
     const char* name;

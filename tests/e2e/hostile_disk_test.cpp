@@ -150,9 +150,7 @@ public:
     // name, or 0 if none opened or the game ended first.
     unsigned long mainWindow()
     {
-        return x.waitForWindow(game, QStringLiteral("^Pilemo$"), 30s, [this](unsigned long id) {
-            return x.windowSize(id) == MainWindowSize;
-        });
+        return waitForMainWindow(x, game, 30s);
     }
 
     // Waits for the game to end, answering any error message box with Return as a person

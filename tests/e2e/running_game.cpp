@@ -43,7 +43,7 @@ unsigned long RunningGame::startBuiltGame()
 
 unsigned long RunningGame::waitForMainWindow(std::chrono::milliseconds timeout)
 {
-    return x.waitForWindow(game, QStringLiteral("^Pilemo$"), timeout, [this](unsigned long id) { return isMainWindow(id); });
+    return ::waitForMainWindow(x, game, timeout);
 }
 
 Frame RunningGame::grab(unsigned long window) const

@@ -50,7 +50,6 @@ protected:
     unsigned long waitForMainWindow(std::chrono::milliseconds timeout);
     // Waits for the game to end and returns its exit status, or -1 if it did not end.
     int exitStatus(std::chrono::milliseconds timeout) { return game.endsWithin(timeout); }
-    bool isMainWindow(unsigned long window) const { return x.windowSize(window) == MainWindowSize; }
 
     Frame grab(unsigned long window) const;
     Span click(unsigned long window, QPoint at) const;

@@ -108,9 +108,7 @@ protected:
         game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
-        window = orca.x().waitForWindow(game, QStringLiteral("^Pilemo$"), 30s, [this](unsigned long w) {
-            return orca.x().windowSize(w) == MainWindowSize;
-        });
+        window = waitForMainWindow(orca.x(), game, 30s);
         ASSERT_NE(window, 0u) << "the game's window never showed: " << game.fate();
         ASSERT_TRUE(hears(L.hatched, 60s));
     }
