@@ -1,6 +1,7 @@
 #include "stage_paint.h"
 
 #include "pixel_art.h"
+#include "scene/scene.h"
 
 #include <QPainter>
 
@@ -47,8 +48,7 @@ QRect pixelRect(const Element& e)
                           QPointF(e.left + e.width, e.top + e.height) / TwipsPerPixel);
         return span.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
     }
-    return {qRound(e.left / TwipsPerPixel), qRound(e.top / TwipsPerPixel),
-            qRound(e.width / TwipsPerPixel), qRound(e.height / TwipsPerPixel)};
+    return pixelPlace(e);
 }
 
 QRect drawnArea(const Element& e, const QString& framed)

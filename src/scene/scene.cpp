@@ -57,9 +57,13 @@ SpokenImage& Scene::spokenImage(const Element& image)
     return *found;
 }
 
+QRect pixelPlace(const Element& element)
+{
+    return {qRound(element.left / TwipsPerPixel), qRound(element.top / TwipsPerPixel),
+            qRound(element.width / TwipsPerPixel), qRound(element.height / TwipsPerPixel)};
+}
+
 bool onStage(const Element& image, QSize stage)
 {
-    const QRect place(qRound(image.left / TwipsPerPixel), qRound(image.top / TwipsPerPixel),
-                      qRound(image.width / TwipsPerPixel), qRound(image.height / TwipsPerPixel));
-    return image.visible && !image.picture.image.isNull() && QRect(QPoint(), stage).contains(place.center());
+    return image.visible && !image.picture.image.isNull() && QRect(QPoint(), stage).contains(pixelPlace(image).center());
 }

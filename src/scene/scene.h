@@ -40,6 +40,9 @@ private:
     QHash<QString, std::size_t> byName_;  // each element's place in elements_
 };
 
+// The element's place in whole pixels.
+QRect pixelPlace(const Element& element);
+
 // Whether the image is on a stage of the size in pixels: shown, with a picture, and the
 // middle of its place in whole pixels inside the stage.
 bool onStage(const Element& image, QSize stage);
