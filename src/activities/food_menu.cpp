@@ -33,18 +33,54 @@ ClickTable Form2::clicks()
     };
 }
 
+namespace {
+
+// Whether a menu with that left edge and width lies within the screen's width; an unknown
+// screen sets no limit.
+bool fitsAcross(float left, float width, const QRectF& screen)
+{
+    return screen.isEmpty() || (left >= float(screen.left()) && left + width <= float(screen.right()));
+}
+
+// The edge moved as little as the range asks; a range too small for the window keeps its start.
+float within(float edge, float lowest, float highest)
+{
+    return std::max(lowest, std::min(edge, highest));
+}
+
+} // namespace
+
 void Form2::Form_Load()
 {
     const QRectF& main = mainWindow_.outerGeometry;
-    // The menu's left edge on the main window's right edge, added in single precision.
-    float left = float(main.width()) + float(main.left());
-    // The menu's frame is taken to be as wide as the main window's.
-    const float width = float(FoodMenuClientSize.width() + main.width() - MainWindowClientSize.width());
     const QRectF& screen = mainWindow_.availableScreen;
-    // Moved left where it would leave the screen, so its pictures can always be reached.
+    // The menu's frame is taken to be the main window's, whose borders are equal on the
+    // left, right and bottom: what is left at the top is its title bar.
+    const QSizeF frame = main.size() - MainWindowClientSize;
+    const float width = float(FoodMenuClientSize.width() + frame.width());
+    const float height = float(FoodMenuClientSize.height() + frame.height());
+    const float clientTop = float(main.top()) + float(frame.height()) - float(frame.width()) / 2;
+    // Beside the main window where a side has room, the right first; its left edge on the
+    // main window's right edge is added in single precision.
+    const float right = float(main.width()) + float(main.left());
+    const float leftOfIt = float(main.left()) - width;
+    float left = right;
+    float top = float(main.top());
+    if (!fitsAcross(right, width, screen)) {
+        if (fitsAcross(leftOfIt, width, screen)) {
+            left = leftOfIt;
+        } else {
+            // No side has room: over the main window's client area, as far right as the
+            // screen lets it, below the title bar so that its close box stays in sight.
+            left = within(right, float(screen.left()), float(screen.right()) - width);
+            top = clientTop;
+        }
+    }
+    // On the screen, so its pictures can always be reached: where the main window stands
+    // too low for the menu below its title bar, the screen wins.
     if (!screen.isEmpty())
-        left = std::max(float(screen.left()), std::min(left, float(screen.right()) - width));
-    scene.outerGeometry = QRectF(left, main.top(), width, scene.outerGeometry.height());
+        top = within(top, float(screen.top()), float(screen.bottom()) - height);
+    scene.outerGeometry = QRectF(left, top, width, height);
     window = MenuWindow::Hidden;
 }
 

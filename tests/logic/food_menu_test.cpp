@@ -85,48 +85,98 @@ TEST_F(GameTest, AChoiceWhileTheTickIsStoppedWaitsForIt)
     EXPECT_EQ(shown(form.Im_food), QStringLiteral("fk_1.bmp"));
 }
 
-// The menu's place, from the main window's outer geometry and the screen, in twips.
+// Where the menu goes beside the main window, in twips.
+enum class Side { Right, Left, OverTheClientArea };
+
 struct PlaceCase {
     const char* what;
     QRectF mainWindow;
     QRectF screen;
-    float menuLeft;
+    Side side;
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.what; }
 
 class MenuPlace : public GameTest, public ::testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(MenuPlace, IsSetWhenTheMenuIsCreated)
+// A frame of 8 px on the left, right and bottom and a 30 px title bar: 240 twips wider
+// and 570 taller than the client area.
+constexpr float Border = 8 * 15, TitleBar = 30 * 15;
+const QSizeF Framed(8205 + 2 * Border, 6825 + TitleBar + Border);
+const QSizeF FramedMenu(3765 + 2 * Border, 2550 + TitleBar + Border);
+
+QRectF pixels(int x, int y, int width, int height) { return QRectF(x * 15, y * 15, width * 15, height * 15); }
+QRectF framedAt(int x, int y) { return QRectF(QPointF(x * 15, y * 15), Framed); }
+
+TEST_P(MenuPlace, IsBesideTheMainWindowWhereASideHasRoomAndNeverOverItsTitleBar)
 {
     const PlaceCase& c = GetParam();
     game.scene.outerGeometry = c.mainWindow;
     game.scene.availableScreen = c.screen;
     form.B_food_Click();
-    EXPECT_EQ(float(game.menuScene.outerGeometry.left()), c.menuLeft);
-    EXPECT_EQ(game.menuScene.outerGeometry.top(), c.mainWindow.top());
+    const QRectF menu = game.menuScene.outerGeometry;
+    const QRectF& main = c.mainWindow;
+    EXPECT_EQ(menu.size(), FramedMenu) << "framed as the main window is";
+    EXPECT_TRUE(c.screen.isEmpty() || c.screen.contains(menu)) << "off the screen";
+    const QRectF titleBar(main.left(), main.top(), main.width(), TitleBar);
+    EXPECT_FALSE(menu.intersects(titleBar)) << "over the main window's title bar";
+    switch (c.side) {
+    case Side::Right:
+        EXPECT_EQ(menu.left(), main.right());
+        EXPECT_EQ(menu.top(), main.top());
+        break;
+    case Side::Left:
+        EXPECT_EQ(menu.right(), main.left());
+        EXPECT_EQ(menu.top(), main.top());
+        break;
+    case Side::OverTheClientArea:
+        EXPECT_EQ(menu.right(), c.screen.right()) << "as far from the main window's middle as the screen lets it";
+        EXPECT_EQ(menu.top(), titleBar.bottom()) << "right below the title bar";
+        break;
+    }
 }
 
-// A frame of 8 px on each side and 30 px of caption: 240 twips wider, 570 taller than the client.
-const QRectF Framed(1500, 900, 8205 + 240, 6825 + 570);
-const QRectF Screen(0, 0, 1920 * 15, 1080 * 15);
-const float MenuWidth = 3765 + 240;
-
 INSTANTIATE_TEST_SUITE_P(Placements, MenuPlace, ::testing::Values(
-    PlaceCase{"its left edge on the main window's right edge", Framed, Screen, 1500 + 8445},
-    PlaceCase{"unknown screen: no limit", QRectF(28'000, 0, 8445, 7395), QRectF(), 36'445},
-    PlaceCase{"moved left to stay on the screen", QRectF(20'000, 0, 8445, 7395), Screen, 28'800 - MenuWidth},
-    PlaceCase{"a main window off the left edge", QRectF(-12'000, 0, 8445, 7395), Screen, 0},
-    PlaceCase{"a screen that is not the first", QRectF(30'000, 0, 8445, 7395),
-              QRectF(28'800, 0, 1280 * 15, 1024 * 15), 38'445}));
+    PlaceCase{"the right has room", framedAt(100, 60), pixels(0, 0, 1920, 1080), Side::Right},
+    PlaceCase{"the right edge of the screen just reached", framedAt(1920 - 563 - 267, 60), pixels(0, 0, 1920, 1080), Side::Right},
+    PlaceCase{"only the left has room", framedAt(1300, 60), pixels(0, 0, 1920, 1080), Side::Left},
+    PlaceCase{"neither side on a 1024x768 screen, the main window centred", framedAt(230, 131), pixels(0, 0, 1024, 768), Side::OverTheClientArea},
+    PlaceCase{"neither side on an 800x600 screen", framedAt(118, 50), pixels(0, 0, 800, 600), Side::OverTheClientArea},
+    PlaceCase{"neither side below a top panel", framedAt(118, 27), pixels(0, 27, 800, 573), Side::OverTheClientArea},
+    PlaceCase{"a screen left of the first, the right has room", framedAt(-1280 + 40, 0), pixels(-1280, 0, 1280, 1024), Side::Right},
+    PlaceCase{"a screen left of the first, only the left has room", framedAt(-563 - 10, 0), pixels(-1280, 0, 1280, 1024), Side::Left},
+    PlaceCase{"a screen that is not the first", framedAt(2000, 0), pixels(1920, 0, 1280, 1024), Side::Right},
+    PlaceCase{"no screen known: no limit", framedAt(1900, 0), QRectF(), Side::Right}));
+
+TEST_F(GameTest, TheMenuStaysOnTheScreenWhereverTheMainWindowStands)
+{
+    const struct { const char* what; QRectF mainWindow; QRectF screen; } cases[] = {
+        {"a main window off the left edge", framedAt(-800, 100), pixels(0, 0, 1920, 1080)},
+        {"a main window off the right edge", framedAt(1900, 100), pixels(0, 0, 1920, 1080)},
+        {"a main window above the top", framedAt(100, -300), pixels(0, 0, 1920, 1080)},
+        {"a main window low on the screen", framedAt(1300, 1000), pixels(0, 0, 1920, 1080)},
+        {"too low for the menu below its title bar", framedAt(230, 700), pixels(0, 0, 1024, 768)},
+        {"a screen narrower than the menu", framedAt(0, 0), pixels(0, 0, 200, 600)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.form2.closedByCloseBox();
+        game.scene.outerGeometry = c.mainWindow;
+        game.scene.availableScreen = c.screen;
+        form.B_food_Click();
+        const QRectF menu = game.menuScene.outerGeometry;
+        EXPECT_TRUE(c.screen.contains(menu) || (menu.width() > c.screen.width() && menu.left() == c.screen.left()))
+            << menu.left() / 15 << ", " << menu.top() / 15;
+    }
+}
 
 TEST_F(GameTest, TheMenuKeepsItsPlaceUntilItsCloseBoxDestroysIt)
 {
-    game.scene.outerGeometry = QRectF(1500, 900, 8445, 7395);
+    game.scene.outerGeometry = framedAt(100, 60);
     form.B_food_Click();
     const float first = float(game.menuScene.outerGeometry.left());
     game.form2.Image2_Click();
-    game.scene.outerGeometry.moveLeft(6000);
+    game.scene.outerGeometry.moveLeft(400 * 15);
     form.B_food_Click();
     EXPECT_EQ(game.form2.window, MenuWindow::Shown);
     EXPECT_EQ(float(game.menuScene.outerGeometry.left()), first) << "hidden, not placed again";
@@ -138,7 +188,7 @@ TEST_F(GameTest, TheMenuKeepsItsPlaceUntilItsCloseBoxDestroysIt)
     EXPECT_EQ(game.form2.window, MenuWindow::NotCreated);
     EXPECT_EQ(game.shared.PetState, PetState::G) << "closing chooses nothing";
     form.B_food_Click();
-    EXPECT_EQ(float(game.menuScene.outerGeometry.left()), 6000 + 8445) << "created again, placed afresh";
+    EXPECT_EQ(game.menuScene.outerGeometry.left(), game.scene.outerGeometry.right()) << "created again, placed afresh";
 }
 
 } // namespace

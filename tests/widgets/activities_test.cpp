@@ -49,10 +49,10 @@ TEST_F(ActivitiesTest, TheFeedButtonOpensTheMenuWindowBesideTheMainWindow)
     ASSERT_NE(shown->windowHandle(), nullptr);
     EXPECT_EQ(shown->windowHandle()->transientParent(), window.windowHandle()) << "the menu is not transient for the main window";
     EXPECT_EQ(shown->size(), QSize(251, 170));
+    // The offscreen screen has room on the main window's right.
     const QRect frame = window.frameGeometry();
-    const QRect available = window.screen()->availableGeometry();
-    EXPECT_EQ(shown->frameGeometry().left(),
-              std::min(frame.right() + 1, available.right() + 1 - shown->frameGeometry().width()));
+    EXPECT_EQ(shown->frameGeometry().topLeft(), QPoint(frame.right() + 1, frame.top()));
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(shown->frameGeometry()));
 
     const QImage drawn = shown->grab().toImage();
     EXPECT_EQ(drawn.pixel(2, 2) & 0xffffff, MenuColour & 0xffffff);
