@@ -34,6 +34,7 @@ protected:
 TEST_F(ActivitiesTest, TheFeedButtonOpensTheMenuWindowBesideTheMainWindow)
 {
     EXPECT_EQ(menu(), nullptr) << "created on first use";
+    window.move(100, 40);
     press("B_food");
     FoodMenuWindow* shown = menu();
     ASSERT_NE(shown, nullptr);
@@ -49,10 +50,12 @@ TEST_F(ActivitiesTest, TheFeedButtonOpensTheMenuWindowBesideTheMainWindow)
     ASSERT_NE(shown->windowHandle(), nullptr);
     EXPECT_EQ(shown->windowHandle()->transientParent(), window.windowHandle()) << "the menu is not transient for the main window";
     EXPECT_EQ(shown->size(), QSize(251, 170));
-    // The offscreen screen has room on the main window's right.
-    const QRect frame = window.frameGeometry();
-    EXPECT_EQ(shown->frameGeometry().topLeft(), QPoint(frame.right() + 1, frame.top()));
-    EXPECT_TRUE(window.screen()->availableGeometry().contains(shown->frameGeometry()));
+    // The offscreen screen, 800 pixels wide, has room on neither side: the menu covers
+    // the main window's client area at the screen's right edge, none of its title bar.
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_EQ(shown->frameGeometry().right(), available.right());
+    EXPECT_EQ(shown->frameGeometry().top(), window.geometry().top());
+    EXPECT_TRUE(available.contains(shown->frameGeometry()));
 
     const QImage drawn = shown->grab().toImage();
     EXPECT_EQ(drawn.pixel(2, 2) & 0xffffff, MenuColour & 0xffffff);
