@@ -7,9 +7,11 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -184,6 +186,35 @@ TEST_F(MainWindowTest, TheExitButtonAsksToQuit)
 {
     QTest::mouseClick(widget<QPushButton>("Command1"), Qt::LeftButton);
     EXPECT_EQ(platform.quitCalls, 1);
+}
+
+TEST_F(MainWindowTest, NeitherWindowCanBeMaximisedOrMadeFullScreen)
+{
+    QTest::mouseClick(widget<QPushButton>("B_food"), Qt::LeftButton);
+    FoodMenuWindow* menu = foodMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const struct { const char* how; std::function<void(QWidget&)> ask; } requests[] = {
+        {"the widget's state maximised", [](QWidget& w) { w.setWindowState(Qt::WindowMaximized); }},
+        {"the widget's state full screen", [](QWidget& w) { w.setWindowState(Qt::WindowFullScreen); }},
+        {"shown maximised", [](QWidget& w) { w.showMaximized(); }},
+        {"shown full screen", [](QWidget& w) { w.showFullScreen(); }},
+        // What the title bar Qt draws on Wayland does with its maximise button.
+        {"the native window's state maximised", [](QWidget& w) { w.windowHandle()->setWindowStates(Qt::WindowMaximized); }},
+        {"the native window's state full screen", [](QWidget& w) { w.windowHandle()->setWindowStates(Qt::WindowFullScreen); }},
+    };
+    for (QWidget* shown : {static_cast<QWidget*>(&window), static_cast<QWidget*>(menu)}) {
+        const QRect place = shown->geometry();
+        for (const auto& request : requests) {
+            SCOPED_TRACE(testing::Message() << qPrintable(shown->windowTitle()) << ", " << request.how);
+            request.ask(*shown);
+            QTest::qWait(0);
+            EXPECT_EQ(shown->windowState(), Qt::WindowNoState);
+            EXPECT_EQ(shown->windowHandle()->windowStates(), Qt::WindowNoState);
+            EXPECT_EQ(shown->geometry(), place) << "moved or resized";
+            EXPECT_TRUE(shown->isVisible());
+        }
+    }
 }
 
 } // namespace
