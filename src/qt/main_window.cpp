@@ -111,7 +111,11 @@ void MainWindow::syncFoodMenu()
         if (!menu_) {
             menu_ = new FoodMenuWindow(game_, driver_, this);
             const QRectF place = game_.menuScene.outerGeometry;
-            menu_->move((place.topLeft() / TwipsPerPixel).toPoint());
+            // The game places the menu's frame, taken to be the main window's; a window
+            // manager may frame a window only once it shows, so its client area is what
+            // Qt can place.
+            const QPoint frameToClient = geometry().topLeft() - frameGeometry().topLeft();
+            menu_->setGeometry(QRect((place.topLeft() / TwipsPerPixel).toPoint() + frameToClient, menu_->size()));
         }
         menu_->sync();
         menu_->setVisible(wanted == MenuWindow::Shown);
