@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <optional>
 #include <set>
@@ -256,8 +257,112 @@ TEST_F(RunningGame, TheFoodWindowIsTransientForTheMainWindowAndBothOfferTheGames
 INSTANTIATE_TEST_SUITE_P(
     MainWindowPlaces, FoodMenuPlacement,
     ::testing::Values(MenuPlace{"LeftEdgeOnTheMainWindowsRightEdge", {20, 30}, {567, 30}},
-                      // 600 + 547 lies past the 1024-pixel screen: moved left to 1024 - 251.
-                      MenuPlace{"MovedLeftToStayOnTheScreen", {600, 100}, {773, 100}}),
+                      // 600 + 547 + 251 lies past the 1024-pixel screen, 600 - 251 does not.
+                      MenuPlace{"OnTheLeftWhereTheRightHasNoRoom", {600, 100}, {349, 100}},
+                      // Neither side has room: over the main window, at the screen's right
+                      // edge, its top on the top of the main window's client area.
+                      MenuPlace{"OverTheClientAreaWhereNoSideHasRoom", {235, 100}, {773, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window's frame, as the window manager drew it around the window: its client area
+// from xwininfo grown by the _NET_FRAME_EXTENTS the manager set, or nothing when either
+// query failed.
+std::optional<QRect> frameOf(const XSession& x, unsigned long window)
+{
+    const auto info = x.query(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    const auto extents = x.query(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!info || !extents)
+        return std::nullopt;
+    int client[4] = {};
+    const char* fields[4] = {"Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"};
+    for (int i = 0; i < 4; ++i) {
+        const QRegularExpression field(QString::fromLatin1(fields[i]) + QStringLiteral("\\s*(-?\\d+)"));
+        const QRegularExpressionMatch match = field.match(*info);
+        if (!match.hasMatch())
+            return std::nullopt;
+        client[i] = match.captured(1).toInt();
+    }
+    const QStringList sides = extents->section(QStringLiteral(" = "), 1).split(QStringLiteral(", "));
+    if (sides.size() != 4)
+        return std::nullopt;
+    const QRect area(client[0], client[1], client[2], client[3]);
+    return area.adjusted(-sides[0].toInt(), -sides[2].toInt(), sides[1].toInt(), sides[3].toInt());
+}
+
+// The game on a screen of the given size, framed by openbox, which places the main
+// window in the middle of the screen.
+class FramedGame : public RunningGame {
+protected:
+    explicit FramedGame(QSize screen) : RunningGame(screen) {}
+
+    void SetUp() override
+    {
+        RunningGame::SetUp();
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment env = x.environment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        windowManager.setProcessEnvironment(env);
+        windowManager.start(QStringLiteral("openbox"), {});
+        ASSERT_TRUE(windowManager.waitWhileRunning([this] {
+            return x.query(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .value_or(QString()).contains(QStringLiteral("window id"));
+        }, 30s)) << "openbox did not start: " << windowManager.fate();
+    }
+
+    // The frames of the main window and the menu it opens, once both are framed.
+    void openTheMenu(std::optional<QRect>& main, std::optional<QRect>& menu)
+    {
+        const unsigned long window = startBuiltGame();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(game.waitWhileRunning([&] { return (main = frameOf(x, window)) && main->size() != QSize(547, 455); }, 10s))
+            << "the main window was not framed";
+        click(window, B_food);
+        const unsigned long shown = x.waitForWindow(game, MenuTitle, 5s);
+        ASSERT_NE(shown, 0u) << "no window titled \"Food\" after \"Кормить\"";
+        ASSERT_TRUE(game.waitWhileRunning([&] { return (menu = frameOf(x, shown)) && menu->size() != QSize(251, 170); }, 10s))
+            << "the menu was not framed";
+    }
+
+    QTemporaryDir home;
+    TestProcess windowManager;
+};
+
+class SmallFramedScreen : public FramedGame {
+protected:
+    SmallFramedScreen() : FramedGame(QSize(1024, 768)) {}
+};
+
+class LargeFramedScreen : public FramedGame {
+protected:
+    LargeFramedScreen() : FramedGame(QSize(1920, 1080)) {}
+};
+
+TEST_F(SmallFramedScreen, WhereNoSideHasRoomTheMenuCoversNoneOfTheMainWindowsTitleBar)
+{
+    std::optional<QRect> main, menu;
+    openTheMenu(main, menu);
+    ASSERT_TRUE(main && menu);
+    ASSERT_LT(main->left(), menu->width()) << "the left has room: not the case this test is for";
+    ASSERT_GT(main->right() + menu->width(), 1023) << "the right has room: not the case this test is for";
+    const auto titleBarHeight = main->height() - 455 - (main->width() - 547) / 2;
+    ASSERT_GT(titleBarHeight, 0) << "the main window has no title bar";
+    const QRect titleBar(main->left(), main->top(), main->width(), titleBarHeight);
+    EXPECT_FALSE(menu->intersects(titleBar)) << "the menu's frame at " << menu->x() << ", " << menu->y()
+                                            << " covers the title bar at " << titleBar.x() << ", " << titleBar.y();
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(*menu)) << "the menu leaves the screen";
+}
+
+TEST_F(LargeFramedScreen, TheMenuOpensBesideTheMainWindowOverlappingNoneOfIt)
+{
+    std::optional<QRect> main, menu;
+    openTheMenu(main, menu);
+    ASSERT_TRUE(main && menu);
+    EXPECT_FALSE(menu->intersects(*main)) << "the menu's frame at " << menu->x() << ", " << menu->y() << " overlaps the main window's at "
+                                          << main->x() << ", " << main->y();
+    EXPECT_EQ(menu->left(), main->right() + 1) << "not on the right, which has room";
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(*menu)) << "the menu leaves the screen";
+}
 
 } // namespace

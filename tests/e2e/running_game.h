@@ -38,6 +38,7 @@ struct Sequence {
 // player would: screenshots, mouse clicks and keys.
 class RunningGame : public ::testing::Test {
 protected:
+    explicit RunningGame(QSize screen = QSize(1024, 768)) : x(24, screen) {}
     void SetUp() override;
     // A failed test also tells how the game stands: a game that ended explains most failed waits.
     void TearDown() override;

@@ -4,13 +4,13 @@
 #include <QRegularExpression>
 #include <QThread>
 
-XSession::XSession(int depth)
+XSession::XSession(int depth, QSize screen)
 {
     // -displayfd 1: the server picks a free display and prints its number when ready.
     // -noreset: by default the server resets whenever its last client leaves, and drops
     // a client that connects meanwhile.
     server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x%1").arg(depth),
+                                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("%1x%2x%3").arg(screen.width()).arg(screen.height()).arg(depth),
                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (server_.waitForStarted(5000) && server_.waitForReadyRead(10000))
         display_ = u':' + QString::fromLatin1(server_.readLine().trimmed());

@@ -15,8 +15,8 @@ class TestProcess;
 // would be: xdotool to find windows, move and click; import to take screenshots.
 class XSession {
 public:
-    // Its one screen is 1024x768 at the depth given, in bits a pixel.
-    explicit XSession(int depth = 24);
+    // Its one screen has the size (1024x768 unless given) and the depth given, in bits a pixel.
+    explicit XSession(int depth = 24, QSize screen = QSize(1024, 768));
     ~XSession();
     bool ready() const { return !display_.isEmpty(); }
     qint64 serverPid() const { return server_.processId(); }
