@@ -7,6 +7,7 @@
 #include "window_icon.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWindow>
@@ -17,10 +18,17 @@ namespace {
 
 const QColor MenuColour(0, 192, 192);
 
+// On Wayland a toplevel opens where the compositor likes, even in the screen's corner,
+// and a popup where the protocol puts it: over the main window.
+Qt::WindowType menuType()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Qt::Popup : Qt::Dialog;
+}
+
 } // namespace
 
 FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owner)
-    : QWidget(nullptr, Qt::Dialog), game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this)),
+    : QWidget(nullptr, menuType()), owner_(*owner), game_(game), driver_(driver), stage_(new StageView(game.menuScene, MenuColour, this)),
       clicks_(game.form2.clicks()), foods_{game.form2.Image1.name, game.form2.Image2.name, game.form2.Image3.name}
 {
     setWindowTitle(QStringLiteral("Food"));
@@ -43,6 +51,14 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owne
     label->setAutoFillBackground(true);
     stage_->setKeyboardImages(foods_);
     connect(stage_, &StageView::imageClicked, this, &FoodMenuWindow::click);
+}
+
+void FoodMenuWindow::place(QPoint frame)
+{
+    // A window manager frames the menu only once it shows: its client area is what Qt can place.
+    const QPoint ownerFrameToClient = owner_.geometry().topLeft() - owner_.frameGeometry().topLeft();
+    const QPoint client = windowType() == Qt::Popup ? owner_.geometry().center() - rect().center() : frame + ownerFrameToClient;
+    setGeometry(QRect(client, size()));
 }
 
 void FoodMenuWindow::sync()

@@ -7,12 +7,16 @@
 class QtDriver;
 class StageView;
 
-// The food menu: a top-level window transient for its owner, showing the menu's scene.
-// Clicks, the keyboard and the close box go through the driver to Form2.
+// The food menu: a top-level window transient for its owner, showing the menu's scene;
+// on Wayland a popup over the owner's client area, which a click outside closes as the
+// close box does. Clicks, the keyboard and the close box go through the driver to Form2.
 class FoodMenuWindow : public QWidget {
     Q_OBJECT
 public:
     FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owner);
+    // Puts the menu's frame there, taking it to be its owner's, where the platform lets a
+    // window be placed.
+    void place(QPoint frame);
     void sync();
 
 protected:
@@ -25,6 +29,7 @@ private:
     void click(const QString& name);
     void moveFocus(int step);
 
+    const QWidget& owner_;
     Game& game_;
     QtDriver& driver_;
     StageView* stage_;

@@ -110,12 +110,7 @@ void MainWindow::syncFoodMenu()
     } else {
         if (!menu_) {
             menu_ = new FoodMenuWindow(game_, driver_, this);
-            const QRectF place = game_.menuScene.outerGeometry;
-            // The game places the menu's frame, taken to be the main window's; a window
-            // manager may frame a window only once it shows, so its client area is what
-            // Qt can place.
-            const QPoint frameToClient = geometry().topLeft() - frameGeometry().topLeft();
-            menu_->setGeometry(QRect((place.topLeft() / TwipsPerPixel).toPoint() + frameToClient, menu_->size()));
+            menu_->place((game_.menuScene.outerGeometry.topLeft() / TwipsPerPixel).toPoint());
         }
         menu_->sync();
         menu_->setVisible(wanted == MenuWindow::Shown);

@@ -429,32 +429,48 @@ QImage menuPot()
     return art(ArtDir + QStringLiteral("stored/menu_pot.xpm")).scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensAndTakesAChoice)
+// The menu is a popup of the main window on Wayland. Qt makes a popup that takes the
+// keyboard only from an input event, and weston headless has no input devices: opened
+// over AT-SPI, the menu is then a toplevel whose parent is the main window's, placed by
+// weston. Qt leaves popups out of the application's accessible tree, so a screen reader
+// reaches the foods through the focus it is told of.
+TEST_F(DesktopSession, OnWaylandTheFoodMenuOpensTiedToTheMainWindowAndTakesAChoiceFromItsFocus)
 {
     WestonSession weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
+    ASSERT_TRUE(atSpi.listen({QStringLiteral("object:state-changed:focused")})) << "the registry took no listener";
     QImage shot;
     ASSERT_TRUE(startOnWayland(weston, shot));
     const AtSpiSession::Node app = application();
 
     const auto feed = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Кормить"));
     ASSERT_TRUE(feed);
+    const qsizetype since = mark();
     ASSERT_TRUE(atSpi.act(*feed, QStringLiteral("Press")));
     const QImage pot = menuPot();
     EXPECT_TRUE(waitFor([&] { return find(shot = weston.screenshot(), pot).has_value(); }, 15s))
         << "the food menu's pot is not on the screen";
     const QString requests = weston.protocol();
-    EXPECT_TRUE(requests.contains(QStringLiteral(".set_title(\"Food\")"))) << qPrintable(requests);
-    EXPECT_TRUE(requests.contains(QStringLiteral(".set_min_size(251, 170)")));
-    EXPECT_TRUE(requests.contains(QStringLiteral(".set_max_size(251, 170)")));
-    // The menu's toplevel names the main window's as its parent, as X11's WM_TRANSIENT_FOR does.
-    EXPECT_TRUE(requests.contains(QRegularExpression(QStringLiteral("xdg_toplevel@\\d+\\.set_parent\\(xdg_toplevel@\\d+\\)"))))
-        << qPrintable(requests);
+    const QRegularExpression surfaces(QStringLiteral("get_xdg_surface\\(new id xdg_surface@(\\d+)"));
+    const QRegularExpression toplevels(QStringLiteral("get_toplevel\\(new id xdg_toplevel@(\\d+)"));
+    const QRegularExpressionMatch mainSurface = surfaces.match(requests), mainToplevel = toplevels.match(requests);
+    ASSERT_TRUE(mainSurface.hasMatch() && mainToplevel.hasMatch()) << qPrintable(requests);
+    const QRegularExpression tied(QStringLiteral("get_popup\\(new id xdg_popup@\\d+, xdg_surface@%1,|set_parent\\(xdg_toplevel@%2\\)")
+                                      .arg(mainSurface.captured(1), mainToplevel.captured(1)));
+    EXPECT_TRUE(requests.contains(tied)) << "the menu does not name the main window as its parent: " << qPrintable(requests);
 
     std::optional<AtSpiSession::Node> porridge;
-    EXPECT_TRUE(waitFor([&] { return (porridge = atSpi.find(app, QStringLiteral("push button"), QStringLiteral("Каша"))).has_value(); }, 15s))
-        << qPrintable(atSpi.outline(app).join(u'\n'));
+    EXPECT_TRUE(waitFor([&] {
+        const QList<AtSpiEvent> heard = atSpi.heard();
+        for (auto e = heard.begin() + std::min(since, heard.size()); e != heard.end(); ++e) {
+            const AtSpiSession::Node node{app.service, e->path};
+            if (e->kind == QStringLiteral("StateChanged:focused") && e->detail == 1 && atSpi.name(node) == QStringLiteral("Каша"))
+                porridge = node;
+        }
+        return porridge.has_value();
+    }, 15s)) << "the focus on the porridge is not said";
     ASSERT_TRUE(porridge);
+    EXPECT_EQ(atSpi.role(*porridge), QStringLiteral("push button"));
     ASSERT_TRUE(atSpi.act(*porridge, QStringLiteral("Press")));
     // The pet eats for eight seconds from the next second on, as it says over AT-SPI (the
     // meal on the screen is the X11 tests' to see); a busy software compositor may take
