@@ -71,7 +71,7 @@ void Form2::Form_Load()
             left = leftOfIt;
         } else {
             // No side has room: over the main window's client area, as far right as the
-            // screen lets it, below the title bar so that its close box stays in sight.
+            // screen lets it, below the main window's title bar, whose buttons stay in sight.
             left = within(right, float(screen.left()), float(screen.right()) - width);
             top = clientTop;
         }

@@ -55,7 +55,8 @@ FoodMenuWindow::FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owne
 
 void FoodMenuWindow::place(QPoint frame)
 {
-    // A window manager frames the menu only once it shows: its client area is what Qt can place.
+    // A window manager frames a toplevel only once it shows, so what Qt can place is its
+    // client area, inside a frame taken to be its owner's.
     const QPoint ownerFrameToClient = owner_.geometry().topLeft() - owner_.frameGeometry().topLeft();
     const QPoint client = windowType() == Qt::Popup ? owner_.geometry().center() - rect().center() : frame + ownerFrameToClient;
     setGeometry(QRect(client, size()));

@@ -14,8 +14,8 @@ class FoodMenuWindow : public QWidget {
     Q_OBJECT
 public:
     FoodMenuWindow(Game& game, QtDriver& driver, const QWidget* owner);
-    // Puts the menu's frame there, taking it to be its owner's, where the platform lets a
-    // window be placed.
+    // Places the menu: a toplevel with its frame at that point, a popup over the middle of
+    // its owner's client area.
     void place(QPoint frame);
     void sync();
 

@@ -130,7 +130,7 @@ TEST_P(MenuPlace, IsBesideTheMainWindowWhereASideHasRoomAndNeverOverItsTitleBar)
         EXPECT_EQ(menu.top(), main.top());
         break;
     case Side::OverTheClientArea:
-        EXPECT_EQ(menu.right(), c.screen.right()) << "as far from the main window's middle as the screen lets it";
+        EXPECT_EQ(menu.right(), c.screen.right()) << "as far right as the screen lets it";
         EXPECT_EQ(menu.top(), titleBar.bottom()) << "right below the title bar";
         break;
     }
