@@ -95,8 +95,30 @@ void MainWindow::sync()
         described_ = std::move(described);
     }
     stage_->sync();
+    // Play time greys out every button while the arrow keys steer the pet: the focus goes to
+    // the pet before the buttons grey out, so that it never falls to a gauge whose every
+    // new value a screen reader would read out, and comes back to the play button with them.
+    const bool greyed = !game_.form1.B_play.enabled;
+    if (greyed && !buttonsGreyed_)
+        focusThePet();
     controls_->sync();
+    if (!greyed && buttonsGreyed_)
+        giveBackThePlayFocus();
+    buttonsGreyed_ = greyed;
     syncFoodMenu();
+}
+
+void MainWindow::focusThePet()
+{
+    stage_->setFocusFrame(game_.form1.Image1.name);
+    stage_->setFocus(Qt::OtherFocusReason);
+}
+
+// Only from where the game put it: a focus the player moved in play time stays theirs.
+void MainWindow::giveBackThePlayFocus()
+{
+    if (focusWidget() == stage_ && stage_->focusFrame() == game_.form1.Image1.name)
+        findChild<QWidget*>(game_.form1.B_play.name)->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::syncFoodMenu()

@@ -31,6 +31,8 @@ protected:
 
 private:
     void click(const QString& name);
+    void focusThePet();
+    void giveBackThePlayFocus();
     void sync();
     void syncFoodMenu();
     void tellPlace();
@@ -42,4 +44,5 @@ private:
     std::unique_ptr<WindowControls> controls_;
     QPointer<FoodMenuWindow> menu_;
     std::optional<std::pair<std::optional<PetState>, std::optional<FoodKind>>> described_;  // the PetState and FoodKind last described
+    bool buttonsGreyed_ = false;  // as the buttons were last shown
 };

@@ -40,6 +40,7 @@ struct Language {
     const char* robotGone;
     const char* playTime;
     const char* hit;
+    const char* playTimeOver;
     const char* medicine;
     const char* porridge;
 };
@@ -64,6 +65,7 @@ const Language Russian{
     "Робот ушёл",
     "Время игры началось. Уворачивается от падающих предметов",
     "Питомца задело",
+    "Время игры вышло. Гуляет",
     "Принимает лекарство",
     "Ест кашу",
 };
@@ -83,6 +85,7 @@ const Language English{
     "The robot has gone",
     "Play time has begun. Dodging the falling things",
     "The pet was hit",
+    "Play time is over. Walking",
     "Taking medicine",
     "Eating porridge",
 };
@@ -191,27 +194,53 @@ protected:
 
     void press(const char* keysym) { orca.x().key(window, QString::fromLatin1(keysym)); }
 
+    // Where steering the pet came to: whether its left edge was seen within a few steps of
+    // the column, and how often the pet was seen turned the way an arrow key sent it.
+    struct Steering {
+        bool reached = false;
+        int turns = 0;
+    };
+
     // Steers the walking pet with the arrow keys until its left edge stands within a few
-    // steps of the column, and then, while `keepUntil` says so, keeps it there. False when
-    // it was never seen there before the timeout or the game ended.
-    bool keepThePetAt(int column, const std::function<bool()>& keepUntil, std::chrono::milliseconds timeout)
+    // steps of the column, and then, while `keepUntil` says so, keeps it there, until the
+    // timeout or the game's end.
+    Steering keepThePetAt(int column, const std::function<bool()>& keepUntil, std::chrono::milliseconds timeout)
     {
         const QList<QImage> walking = walkingPictures();  // two facing left, then two facing right
         const int band = 12;
-        bool reached = false;
+        Steering steering;
+        std::optional<bool> sentRight;  // the way the last arrow key sent the pet, until it is seen to turn
         game.waitWhileRunning([&] {
             const std::optional<Sighting> pet = findAnyOnRow(orca.x().screenshot(window), walking);
             if (pet) {
                 const bool facingRight = pet->index >= 2;
-                if (pet->left < column - band && !facingRight)
+                if (sentRight == facingRight) {
+                    ++steering.turns;
+                    sentRight.reset();
+                }
+                if (pet->left < column - band && !facingRight) {
                     press("Right");
-                else if (pet->left > column + band && facingRight)
+                    sentRight = true;
+                } else if (pet->left > column + band && facingRight) {
                     press("Left");
-                reached = reached || std::abs(pet->left - column) <= band;
+                    sentRight = false;
+                }
+                steering.reached = steering.reached || std::abs(pet->left - column) <= band;
             }
-            return reached && (!keepUntil || keepUntil());
+            return steering.reached && (!keepUntil || keepUntil());
         }, timeout);
-        return reached;
+        return steering;
+    }
+
+    // Whether Orca, after the utterance `since`, names the element as the focus, as Tab's
+    // landing is named.
+    bool namesTheFocus(const char* name, qsizetype since, std::chrono::milliseconds timeout)
+    {
+        const QString named = QString::fromUtf8(name) + u' ';
+        if (waitForSpeech(since, [&](const QString& s) { return s.startsWith(named); }, timeout))
+            return true;
+        ADD_FAILURE() << "Orca never named " << name << " the focus; it said:\n" << qPrintable(orca.spoken().mid(since).join(u'\n'));
+        return false;
     }
 
     void quitWithCtrlQ()
@@ -286,17 +315,27 @@ TEST_P(ScreenReader, SaysTheRobotComingPlayingAndGoing)
     quitWithCtrlQ();
 }
 
-// Play time, the pet steered with the arrows under the falling clock and padlock.
-TEST_P(ScreenReader, SaysPlayTimeAndTheHitOfAPetSteeredFromTheKeyboard)
+// Play time gives the pet the focus, where the arrows steer it under the falling clock and
+// padlock; the hit gives the focus back to the play button, and all through the twenty
+// seconds no gauge is read out.
+TEST_P(ScreenReader, PlayTimeFocusesThePetSteeredFromThereAndReadsOutNoGauge)
 {
     ASSERT_TRUE(tabTo(L.play));
-    ASSERT_TRUE(keepThePetAt(UnderTheClockAndPadlock, {}, 30s)) << "the pet never came under the clock";
+    ASSERT_TRUE(keepThePetAt(UnderTheClockAndPadlock, {}, 30s).reached) << "the pet never came under the clock";
     const qsizetype playing = orca.spoken().size();
     press("space");
     const QString hit = QString::fromUtf8(L.hit);
-    keepThePetAt(UnderTheClockAndPadlock, [&] { return orca.spoken().mid(playing).join(u'\n').contains(hit); }, 30s);
+    const Steering steered = keepThePetAt(
+        UnderTheClockAndPadlock, [&] { return orca.spoken().mid(playing).join(u'\n').contains(hit); }, 30s);
+    EXPECT_TRUE(namesTheFocus(L.pet, playing, 1s)) << "play time did not give the pet the focus";
+    EXPECT_GT(steered.turns, 0) << "the pet never turned at an arrow key in play time";
     EXPECT_TRUE(hears(L.playTime, 1s));
     EXPECT_TRUE(hears(L.hit, 1s));
+    EXPECT_TRUE(namesTheFocus(L.play, playing, 10s)) << "the focus did not come back to the play button";
+    EXPECT_TRUE(hears(L.playTimeOver, 30s));
+    const QStringList numbers
+        = orca.spoken().mid(playing, heard - playing).filter(QRegularExpression(QStringLiteral("^\\d+\\W*$")));
+    EXPECT_TRUE(numbers.isEmpty()) << "a gauge was read out in play time: " << qPrintable(numbers.join(u' '));
     quitWithCtrlQ();
 }
 

@@ -4,24 +4,29 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 const QRgb MenuColour = qRgb(0, 192, 192);
 
+// Where the keyboard is: the focused widget's name, or the framed image's while the stage has the focus.
+QString focusedIn(const StageView* stage)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("nothing");
+    return focus == stage ? stage->focusFrame() : focus->objectName();
+}
+
 class KeyboardPlay : public MainWindowTest {
 protected:
-    // Where the keyboard is: the focused widget's name, or the framed image's while the stage has the focus.
-    QString focused() const
-    {
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus)
-            return QStringLiteral("nothing");
-        return focus == stage() ? stage()->focusFrame() : focus->objectName();
-    }
+    QString focused() const { return focusedIn(stage()); }
 
     // The focus at each step from where it is now, one key at a time.
     QStringList walk(Qt::Key key, int steps) const
@@ -185,5 +190,128 @@ TEST_F(KeyboardPlay, AMenuOpenedFromTheKeyboardRingsThePotAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     EXPECT_TRUE(ringed(menu->grab().toImage(), game.menuScene.at(QStringLiteral("Image1"))));
 }
+
+// Play time on the game's own clock, started from the keyboard on the walking pet, the
+// falling clock and padlock held above the stage unless a case drops one on the pet.
+class KeyboardPlayTime : public PacedMainWindowTest {
+public:
+    KeyboardPlayTime()
+    {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        liveUntil(6000);
+        EXPECT_EQ(game.shared.PetState, PetState::G) << "the pet has not hatched";
+        QObject::connect(qApp, &QApplication::focusChanged, &window, [this](QWidget*, QWidget* now) {
+            if (qobject_cast<QSlider*>(now))
+                gaugesFocused << now->objectName();
+        });
+    }
+
+    StageView* stage() const { return window.findChild<StageView*>(); }
+    std::string focused() const { return focusedIn(stage()).toStdString(); }
+    void press(Qt::Key key) const { QTest::keyClick(QApplication::focusWidget(), key); }
+    bool buttonsBack() const { return form.B_play.enabled; }
+
+    void play()
+    {
+        window.findChild<QPushButton*>(QStringLiteral("B_play"))->setFocus(Qt::TabFocusReason);
+        gaugesFocused.clear();
+        press(Qt::Key_Space);
+        ASSERT_FALSE(buttonsBack()) << "play time did not start";
+    }
+
+    // Runs the clock wake by wake up to the game time, or until the condition holds.
+    void liveUntil(qint64 ms, const std::function<bool()>& done = {})
+    {
+        while (clock.now() < Start + ms && !(done && done())) {
+            clock.advanceTo(std::min(clock.nextWake().value_or(Start + ms), Start + ms));
+            if (!holdingUp)
+                continue;
+            for (Element* object : {&form.I4, &form.I5})
+                object->top = -object->height;
+        }
+    }
+    void liveFor(qint64 ms) { liveUntil(clock.now() - Start + ms); }
+
+    // The clock let go just above the pet, to touch it at its next fall.
+    void dropTheClockOnThePet()
+    {
+        holdingUp = false;
+        form.I4.left = form.Image1.left;
+        form.I4.top = form.Image1.top - form.I4.height;
+    }
+
+protected:
+    bool holdingUp = true;
+    QStringList gaugesFocused;  // each gauge, every time it took the focus since Play was pressed
+};
+
+TEST_F(KeyboardPlayTime, PlayFocusesAndFramesThePetWhereTheArrowsSteerItAndNoGaugeHasTheFocusUntilTheEnd)
+{
+    // The stage keeps its frame where the player last left it: on the second spare life.
+    window.findChild<QSlider*>(QStringLiteral("Slider2"))->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "Image5");
+    play();
+    EXPECT_EQ(focused(), "Image1");
+    QAccessibleInterface* pet = QAccessible::queryAccessibleInterface(stage())->focusChild();
+    ASSERT_NE(pet, nullptr) << "a screen reader finds nothing focused on the stage";
+    EXPECT_EQ(pet->text(QAccessible::Name), QStringLiteral("Питомец"));
+    EXPECT_TRUE(pet->state().focused);
+    EXPECT_TRUE(ringed(window.grab().toImage(), form.Image1)) << "the pet has no focus frame";
+
+    for (const auto& [key, way] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}, std::pair{Qt::Key_Left, -1}}) {
+        const float from = form.Image1.left;
+        press(key);
+        liveFor(1000);
+        EXPECT_EQ((form.Image1.left - from) * float(way), 5 * 100.0f) << "the pet was not steered by key " << key;
+        EXPECT_EQ(focused(), "Image1") << "key " << key << " moved the focus";
+    }
+
+    liveUntil(30000, [this] { return buttonsBack(); });
+    EXPECT_TRUE(buttonsBack()) << "play time never ended";
+    EXPECT_EQ(focused(), "B_play");
+    EXPECT_TRUE(gaugesFocused.isEmpty()) << "a gauge took the focus: " << gaugesFocused.join(u' ').toStdString();
+}
+
+// What the player did with the focus in play time, and whether the clock then cut play
+// time short or the twenty seconds ran out.
+struct PlayEnding {
+    const char* name;
+    std::function<void(KeyboardPlayTime&)> meanwhile;
+    bool clockHits;
+    const char* focusAfter;
+};
+
+void PrintTo(const PlayEnding& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PlayEndings : public KeyboardPlayTime, public ::testing::WithParamInterface<PlayEnding> {};
+
+const PlayEnding Endings[] = {
+    {"TheClockHitsThePetLeftFocused", [](KeyboardPlayTime&) {}, true, "B_play"},
+    {"BacktabToTheSatietyGaugeStaysThere", [](KeyboardPlayTime& t) { t.press(Qt::Key_Backtab); }, false, "Slider2"},
+    {"TabToTheFirstSpareLifeStaysThere", [](KeyboardPlayTime& t) { t.press(Qt::Key_Tab); }, true, "Image4"},
+};
+
+TEST_P(PlayEndings, TheFocusComesBackToPlayWithTheButtonsFromThePetOnly)
+{
+    const PlayEnding& c = GetParam();
+    play();
+    liveFor(500);
+    c.meanwhile(*this);
+    if (c.clockHits)
+        dropTheClockOnThePet();
+    liveUntil(30000, [this] { return buttonsBack(); });
+    ASSERT_TRUE(buttonsBack()) << "play time never ended";
+    ASSERT_EQ(form.playTime(), c.clockHits) << "play time ended otherwise than the case says";
+    EXPECT_EQ(focused(), c.focusAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayEndings, ::testing::ValuesIn(Endings),
+                         [](const ::testing::TestParamInfo<PlayEnding>& info) { return std::string(info.param.name); });
 
 } // namespace
