@@ -16,6 +16,8 @@ packages="
     orca openbox speech-dispatcher
     stress-ng
     libxcb1-dev libfontconfig-dev x11-xserver-utils
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+    pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils
     libc-l10n qt6-gtk-platformtheme
 "
 
