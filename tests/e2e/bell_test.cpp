@@ -1,0 +1,238 @@
+#include "at_spi.h"
+#include "sound_session.h"
+#include "weston_session.h"
+#include "x_session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+// The egg's place, and with it the pet's until it hatches: 3840 twips from the window's left.
+const int EggLeft = 256;
+// Once hatched the pet walks left, a step of 100 twips every 200 ms, and turns at the left
+// tree's foot, 1440 twips, the one place where the target's first fall (at 1000 twips)
+// meets it. Sent off from 3040 or 2940 twips, play time brings the pet there 3.0 to
+// 3.4 s later, as the target comes down over the pet's row: the pixels these fall in.
+const int PlayFromLeast = 195;
+const int PlayFromMost = 204;
+
+// A tenth of a second of silence, as a WAV file.
+QByteArray silentWav()
+{
+    const quint32 samples = 800;  // 8 kHz, mono, 16 bits
+    QByteArray wav;
+    const auto put32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char(v >> (8 * i))); };
+    const auto put16 = [&](quint16 v) { wav.append(char(v)).append(char(v >> 8)); };
+    wav.append("RIFF");
+    put32(36 + samples * 2);
+    wav.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    wav.append("data");
+    put32(samples * 2);
+    wav.append(QByteArray(int(samples * 2), '\0'));
+    return wav;
+}
+
+// The channel itself: a stream that a plain player starts is seen, with its process id,
+// and only under that id.
+TEST(SoundSession, SeesThePlaybackStreamAPlayerStarts)
+{
+    SoundSession sound;
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.watchStreams());
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("silence.wav")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(silentWav()) > 0);
+    file.close();
+
+    TestProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    sound.addTo(env);
+    player.setProcessEnvironment(env);
+    player.start(QStringLiteral("paplay"), {file.fileName()});
+    ASSERT_TRUE(player.waitForStarted(5000));
+    const qint64 pid = player.processId();
+    EXPECT_TRUE(waitUntil([&] { return !sound.streamsOf(pid).isEmpty(); }, 5s)) << "no stream seen from the player";
+    EXPECT_EQ(player.endsWithin(5s), 0) << player.fate();
+    const QList<QMap<QString, QString>> streams = sound.streamsOf(pid);
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_EQ(streams.first().value(QStringLiteral("application.name")), QStringLiteral("paplay"));
+    EXPECT_TRUE(sound.streamsOf(QCoreApplication::applicationPid()).isEmpty());
+}
+
+// When, on the test's clock, the target was last seen clear of the pet and then first seen on it.
+struct Hit {
+    qint64 lastClear;
+    qint64 seen;
+    int petLeft;      // the pet's left edge in its window when the hit was seen
+    bool heardEarly;  // whether the game was heard before a look that found the target still clear
+};
+
+// The game on a headless Wayland compositor, pressed and watched over AT-SPI: Qt's
+// Wayland platform has no bell of its own, so the game plays the desktop's.
+class WaylandBell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock.start();
+        ASSERT_TRUE(weston.ready()) << "weston did not start";
+        ASSERT_TRUE(atSpi.ready()) << "the session bus did not start";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            ADD_FAILURE() << "when the case failed, " << game.fate();
+    }
+
+    void start(QProcessEnvironment env)
+    {
+        weston.addTo(env);
+        atSpi.addTo(env);
+        game.setProcessEnvironment(env);
+        game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
+        ASSERT_TRUE(game.waitForStarted(5000));
+    }
+
+    std::optional<AtSpiSession::Node> node(const AtSpiSession::Node& app, const char* role, const char* name)
+    {
+        std::optional<AtSpiSession::Node> found;
+        game.waitWhileRunning([&] { return (found = atSpi.find(app, QString::fromUtf8(role), QString::fromUtf8(name))).has_value(); }, 15s);
+        return found;
+    }
+
+    // Presses Play as the pet walks through the place that brings it under the target's
+    // first fall, then watches until the target lies on the pet, listening before each
+    // look; nothing when the game ends, a query fails or the hit does not come.
+    std::optional<Hit> playUntilTheTargetHitsThePet(const std::function<bool()>& heard)
+    {
+        std::optional<AtSpiSession::Node> app;
+        game.waitWhileRunning([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 30s);
+        if (!app)
+            return std::nullopt;
+        pet = node(*app, "push button", "Питомец");
+        const auto play = node(*app, "push button", "Играть");
+        const std::optional<QRect> egg = pet ? atSpi.extents(*pet) : std::nullopt;
+        if (!play || !egg)
+            return std::nullopt;
+        origin = egg->left() - EggLeft;
+        bool failed = false;
+        const bool placed = game.waitWhileRunning([&] {
+            const std::optional<int> left = petLeft();
+            failed = !left;
+            return failed || (*left >= PlayFromLeast && *left <= PlayFromMost);
+        }, 20s);
+        if (!placed || failed || !atSpi.act(*play, QStringLiteral("Press")))
+            return std::nullopt;
+        Hit hit{clock.elapsed(), 0, 0, false};
+        const bool seen = game.waitWhileRunning([&] {
+            const qint64 now = clock.elapsed();
+            const bool sounded = heard();
+            // The target joins the window's tree once it falls into sight.
+            if (!target)
+                target = atSpi.find(*app, QStringLiteral("graphic"), QStringLiteral("Мишень"));
+            const std::optional<QRect> onPet = atSpi.extents(*pet);
+            const std::optional<QRect> falling = target ? atSpi.extents(*target) : QRect();
+            failed = !onPet || !falling;
+            if (failed || onPet->intersects(*falling))
+                return true;
+            hit.lastClear = now;
+            hit.heardEarly = hit.heardEarly || sounded;
+            return false;
+        }, 6s);
+        if (!seen || failed)
+            return std::nullopt;
+        hit.seen = clock.elapsed();
+        hit.petLeft = petLeft().value_or(-1);
+        return hit;
+    }
+
+    std::optional<int> petLeft()
+    {
+        const std::optional<QRect> place = atSpi.extents(*pet);
+        return place ? std::optional<int>(place->left() - origin) : std::nullopt;
+    }
+
+    // Whether the target has fallen past the window and come round again above the pet.
+    bool targetCameRound()
+    {
+        const std::optional<QRect> falling = atSpi.extents(*target);
+        const std::optional<QRect> onPet = atSpi.extents(*pet);
+        return falling && onPet && falling->bottom() < onPet->top() - 100;
+    }
+
+    QElapsedTimer clock;
+    WestonSession weston;
+    AtSpiSession atSpi;
+    TestProcess game;
+    std::optional<AtSpiSession::Node> pet;
+    std::optional<AtSpiSession::Node> target;
+    int origin = 0;
+};
+
+TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
+{
+    SoundSession sound;
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.watchStreams());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    sound.addTo(env);
+    start(env);
+    const qint64 pid = game.processId();
+
+    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return !sound.streamsOf(pid).isEmpty(); });
+    ASSERT_TRUE(hit) << "the target never came down on the pet";
+    EXPECT_FALSE(hit->heardEarly) << "the bell rang before the target reached the pet";
+    QList<QMap<QString, QString>> streams;
+    EXPECT_TRUE(game.waitWhileRunning([&] { return !(streams = sound.streamsOf(pid)).isEmpty(); }, 3s))
+        << "no sound stream from the game";
+    const qint64 heard = clock.elapsed();
+    EXPECT_LE(heard - hit->lastClear, 1000) << "the bell came late";
+    ASSERT_FALSE(streams.isEmpty());
+    const QMap<QString, QString>& bell = streams.first();
+    EXPECT_EQ(bell.value(QStringLiteral("event.id")), QStringLiteral("bell-window-system"));
+    EXPECT_EQ(bell.value(QStringLiteral("application.name")), QStringLiteral("Pilemo"));
+
+    // The game rings at every tick the target lies on the pet, 47 in all; a bell rings
+    // anew only once the last has sounded, a seventh of a second.
+    EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
+    EXPECT_GE(streams.size(), 1);
+    EXPECT_LE(sound.streamsOf(pid).size(), 6) << "the bells queued up";
+    EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
+}
+
+TEST_F(WaylandBell, WithNoSoundServerTheGamePlaysOnSilently)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PULSE_SERVER"));
+    start(env);
+
+    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([] { return false; });
+    ASSERT_TRUE(hit) << "the target never came down on the pet";
+    // Hit, the pet walks four times as fast: 100 pixels in 0.75 s, where a tick held up by the bell would keep it in place.
+    const int from = hit->petLeft;
+    std::optional<int> left;
+    EXPECT_TRUE(game.waitWhileRunning([&] { return (left = petLeft()) && std::abs(*left - from) >= 100; }, 1500ms))
+        << "the pet went from " << from << " only to " << left.value_or(-1);
+    EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
+    EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
+}
+
+} // namespace
