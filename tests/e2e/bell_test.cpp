@@ -1,4 +1,5 @@
 #include "at_spi.h"
+#include "silent_server.h"
 #include "sound_session.h"
 #include "weston_session.h"
 #include "x_session.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -218,10 +220,40 @@ TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
     EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
 }
 
-TEST_F(WaylandBell, WithNoSoundServerTheGamePlaysOnSilently)
+// Where the bell cannot sound.
+enum class Silence {
+    NoSoundServer,                 // nothing in the runtime folder
+    ASoundServerThatNeverAnswers,  // it takes the game's connection and leaves it at that
+    NoSoundTheme,                  // a sound server, but no sound theme in the data folders
+};
+
+void PrintTo(Silence silence, std::ostream* os)
 {
+    *os << (silence == Silence::NoSoundServer ? "NoSoundServer"
+            : silence == Silence::NoSoundTheme ? "NoSoundTheme" : "ASoundServerThatNeverAnswers");
+}
+
+class WaylandSilence : public WaylandBell, public ::testing::WithParamInterface<Silence> {};
+
+TEST_P(WaylandSilence, TheGamePlaysOnSilently)
+{
+    QTemporaryDir folder;
+    const QByteArray socket = folder.filePath(QStringLiteral("native")).toUtf8();
+    std::optional<SilentServer> hanging;
+    std::optional<SoundSession> sound;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PULSE_SERVER"));
+    if (GetParam() == Silence::ASoundServerThatNeverAnswers) {
+        hanging.emplace(socket);
+        ASSERT_TRUE(hanging->listening());
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + QString::fromUtf8(socket));
+    } else if (GetParam() == Silence::NoSoundTheme) {
+        sound.emplace();
+        ASSERT_TRUE(sound->ready()) << "the sound server did not start";
+        ASSERT_TRUE(sound->watchStreams());
+        sound->addTo(env);
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), folder.path());
+    }
     start(env);
 
     const std::optional<Hit> hit = playUntilTheTargetHitsThePet([] { return false; });
@@ -232,7 +264,22 @@ TEST_F(WaylandBell, WithNoSoundServerTheGamePlaysOnSilently)
     EXPECT_TRUE(game.waitWhileRunning([&] { return (left = petLeft()) && std::abs(*left - from) >= 100; }, 1500ms))
         << "the pet went from " << from << " only to " << left.value_or(-1);
     EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
+    if (hanging) {
+        EXPECT_TRUE(hanging->connectedWithin(0)) << "the game never reached for the sound server";
+    }
+    if (sound) {
+        EXPECT_TRUE(sound->connected(game.processId())) << "the game never reached for the sound server";
+        EXPECT_TRUE(sound->streamsOf(game.processId()).isEmpty());
+    }
     EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, WaylandSilence,
+                         ::testing::Values(Silence::NoSoundServer, Silence::ASoundServerThatNeverAnswers, Silence::NoSoundTheme),
+                         [](const ::testing::TestParamInfo<Silence>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 } // namespace

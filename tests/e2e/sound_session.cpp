@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -117,25 +119,47 @@ bool SoundSession::watchStreams()
     }, 10s);
 }
 
-QList<QMap<QString, QString>> SoundSession::streamsOf(qint64 pid) const
+QList<QPair<QString, QMap<QString, QString>>> SoundSession::objectsOf(qint64 pid) const
 {
     QFile log(QDir(folder_.path()).filePath(QStringLiteral("objects.log")));
     if (!log.open(QIODevice::ReadOnly))
         return {};
-    // Each object as the monitor first tells it: "added:", then its id, its type and its properties.
+    // Each object as the monitor first tells it: "added:", then its id, its type and its
+    // properties, until the next object added, changed or removed.
+    static const QRegularExpression type(QStringLiteral("^\\s*type: (\\S+)"));
     static const QRegularExpression property(QStringLiteral("^\\s*\\*?\\s*([a-z][\\w.-]*) = \"(.*)\"$"));
-    QList<QMap<QString, QString>> streams;
-    const QStringList objects = QString::fromUtf8(log.readAll()).split(QStringLiteral("\nadded:\n"));
-    for (const QString& object : objects) {
-        QMap<QString, QString> properties;
-        for (const QString& line : object.section(QStringLiteral("\nchanged:\n"), 0, 0).section(QStringLiteral("\nremoved:\n"), 0, 0).split(u'\n')) {
-            if (const QRegularExpressionMatch m = property.match(line); m.hasMatch())
-                properties.insert(m.captured(1), m.captured(2));
+    QList<QPair<QString, QMap<QString, QString>>> objects;
+    const QStringList added = QString::fromUtf8(log.readAll()).split(QStringLiteral("\nadded:\n"));
+    for (const QString& told : added) {
+        QPair<QString, QMap<QString, QString>> object;
+        const QString first = told.section(QStringLiteral("\nchanged:\n"), 0, 0).section(QStringLiteral("\nremoved:\n"), 0, 0);
+        for (const QString& line : first.split(u'\n')) {
+            if (const QRegularExpressionMatch m = type.match(line); m.hasMatch())
+                object.first = m.captured(1);
+            else if (const QRegularExpressionMatch p = property.match(line); p.hasMatch())
+                object.second.insert(p.captured(1), p.captured(2));
         }
-        if (object.contains(QStringLiteral("type: PipeWire:Interface:Node"))
-            && properties.value(QStringLiteral("media.class")) == QStringLiteral("Stream/Output/Audio")
-            && properties.value(QStringLiteral("application.process.id")) == QString::number(pid))
+        if (object.second.value(QStringLiteral("application.process.id")) == QString::number(pid))
+            objects.append(object);
+    }
+    return objects;
+}
+
+QList<QMap<QString, QString>> SoundSession::streamsOf(qint64 pid) const
+{
+    QList<QMap<QString, QString>> streams;
+    for (const auto& [type, properties] : objectsOf(pid)) {
+        if (type == QStringLiteral("PipeWire:Interface:Node")
+            && properties.value(QStringLiteral("media.class")) == QStringLiteral("Stream/Output/Audio"))
             streams.append(properties);
     }
     return streams;
+}
+
+bool SoundSession::connected(qint64 pid) const
+{
+    const auto objects = objectsOf(pid);
+    return std::any_of(objects.begin(), objects.end(), [](const auto& object) {
+        return object.first == QStringLiteral("PipeWire:Interface:Client");
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMap>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,8 +26,13 @@ public:
     // The playback streams the record has seen a program of that process id start, each
     // with the properties it came with, oldest first.
     QList<QMap<QString, QString>> streamsOf(qint64 pid) const;
+    // Whether the record has seen a program of that process id connect to the server.
+    bool connected(qint64 pid) const;
 
 private:
+    // Every object the record has seen a program of that process id make, by its type,
+    // with the properties it came with, oldest first.
+    QList<QPair<QString, QMap<QString, QString>>> objectsOf(qint64 pid) const;
     bool start(QProcess& server, const QString& program, const QStringList& arguments);
     QProcessEnvironment environment() const;
 
