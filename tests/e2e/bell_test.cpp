@@ -2,6 +2,7 @@
 #include "silent_server.h"
 #include "sound_session.h"
 #include "weston_session.h"
+#include "x_bell.h"
 #include "x_session.h"
 
 #include <QCoreApplication>
@@ -87,14 +88,12 @@ struct Hit {
     bool heardEarly;  // whether the game was heard before a look that found the target still clear
 };
 
-// The game on a headless Wayland compositor, pressed and watched over AT-SPI: Qt's
-// Wayland platform has no bell of its own, so the game plays the desktop's.
-class WaylandBell : public ::testing::Test {
+// The game pressed and watched over AT-SPI, on whichever display the test gives it.
+class PlayedGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
         clock.start();
-        ASSERT_TRUE(weston.ready()) << "weston did not start";
         ASSERT_TRUE(atSpi.ready()) << "the session bus did not start";
     }
 
@@ -106,7 +105,6 @@ protected:
 
     void start(QProcessEnvironment env)
     {
-        weston.addTo(env);
         atSpi.addTo(env);
         game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
@@ -181,12 +179,30 @@ protected:
     }
 
     QElapsedTimer clock;
-    WestonSession weston;
     AtSpiSession atSpi;
     TestProcess game;
     std::optional<AtSpiSession::Node> pet;
     std::optional<AtSpiSession::Node> target;
     int origin = 0;
+};
+
+// The game on a headless Wayland compositor: Qt's Wayland platform has no bell of its own,
+// so the game plays the desktop's.
+class WaylandBell : public PlayedGame {
+protected:
+    void SetUp() override
+    {
+        PlayedGame::SetUp();
+        ASSERT_TRUE(weston.ready()) << "weston did not start";
+    }
+
+    void startOnWayland(QProcessEnvironment env)
+    {
+        weston.addTo(env);
+        start(env);
+    }
+
+    WestonSession weston;
 };
 
 TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
@@ -196,7 +212,7 @@ TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
     ASSERT_TRUE(sound.watchStreams());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     sound.addTo(env);
-    start(env);
+    startOnWayland(env);
     const qint64 pid = game.processId();
 
     const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return !sound.streamsOf(pid).isEmpty(); });
@@ -217,6 +233,32 @@ TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
     EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
     EXPECT_GE(streams.size(), 1);
     EXPECT_LE(sound.streamsOf(pid).size(), 6) << "the bells queued up";
+    EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
+}
+
+// On X11 the X bell stays, which the desktop turns into its sound: the game plays none itself.
+class X11Bell : public PlayedGame {};
+
+TEST_F(X11Bell, TheTargetOnThePetRingsTheXBellAndNoSoundOfTheGamesOwn)
+{
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "the X server did not start";
+    QProcessEnvironment env = x.environment();
+    XBellEar ear(env.value(QStringLiteral("DISPLAY")));
+    ASSERT_TRUE(ear.ready()) << "the X server tells no bells";
+    SoundSession sound;
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.watchStreams());
+    sound.addTo(env);
+    start(env);
+
+    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return ear.heard() > 0; });
+    ASSERT_TRUE(hit) << "the target never came down on the pet";
+    EXPECT_FALSE(hit->heardEarly) << "the bell rang before the target reached the pet";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return ear.heard() > 0; }, 3s)) << "no X bell";
+    EXPECT_LE(clock.elapsed() - hit->lastClear, 1000) << "the bell came late";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
+    EXPECT_FALSE(sound.connected(game.processId())) << "the game reached for the sound server on X11";
     EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
 }
 
@@ -254,7 +296,7 @@ TEST_P(WaylandSilence, TheGamePlaysOnSilently)
         sound->addTo(env);
         env.insert(QStringLiteral("XDG_DATA_DIRS"), folder.path());
     }
-    start(env);
+    startOnWayland(env);
 
     const std::optional<Hit> hit = playUntilTheTargetHitsThePet([] { return false; });
     ASSERT_TRUE(hit) << "the target never came down on the pet";
