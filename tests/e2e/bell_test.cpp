@@ -227,12 +227,15 @@ TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
     const QMap<QString, QString>& bell = streams.first();
     EXPECT_EQ(bell.value(QStringLiteral("event.id")), QStringLiteral("bell-window-system"));
     EXPECT_EQ(bell.value(QStringLiteral("application.name")), QStringLiteral("Pilemo"));
+    EXPECT_EQ(bell.value(QStringLiteral("application.id")), QStringLiteral("io.github.pilemo.pilemo"));
+    EXPECT_TRUE(bell.value(QStringLiteral("media.filename")).endsWith(QStringLiteral("/sounds/freedesktop/stereo/bell.oga")))
+        << "the bell played " << qPrintable(bell.value(QStringLiteral("media.filename")));
 
-    // The game rings at every tick the target lies on the pet, 47 in all; a bell rings
-    // anew only once the last has sounded, a seventh of a second.
+    // The game rings at every tick (10 ms) the target lies on the pet, for a quarter to half a
+    // second until the sped-up pet has walked out from under it; a bell rings anew only once
+    // the last, a seventh of a second long, has sounded.
     EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
-    EXPECT_GE(streams.size(), 1);
-    EXPECT_LE(sound.streamsOf(pid).size(), 6) << "the bells queued up";
+    EXPECT_LE(sound.streamsOf(pid).size(), 3) << "the bells queued up";
     EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
 }
 
