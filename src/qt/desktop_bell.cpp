@@ -41,7 +41,7 @@ Context openContext()
     if (ca_context_create(&made) != CA_SUCCESS)
         return {};
     Context context(made);
-    // The session's sound server only: another backend would open a sound card itself, and complain where there is none.
+    // The session's sound server only: the other backend would take the sound card for itself, past the server.
     if (ca_context_set_driver(made, "pulse") != CA_SUCCESS)
         return {};
     ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Pilemo", CA_PROP_APPLICATION_ID, "io.github.pilemo.pilemo",
