@@ -134,11 +134,21 @@ protected:
             return std::nullopt;
         origin = egg->left() - EggLeft;
         bool failed = false;
+        int last = EggLeft;
+        int before = EggLeft;  // where the pet stood before its last step
+        // Walking left, which it does from the egg; a busy machine that misses the place
+        // waits for the next round, the pet's walk to the right tree and back.
         const bool placed = game.waitWhileRunning([&] {
             const std::optional<int> left = petLeft();
             failed = !left;
-            return failed || (*left >= PlayFromLeast && *left <= PlayFromMost);
-        }, 20s);
+            if (failed)
+                return true;
+            if (*left != last) {
+                before = last;
+                last = *left;
+            }
+            return before > last && last >= PlayFromLeast && last <= PlayFromMost;
+        }, 40s);
         if (!placed || failed || !atSpi.act(*play, QStringLiteral("Press")))
             return std::nullopt;
         Hit hit{clock.elapsed(), 0, 0, false};
