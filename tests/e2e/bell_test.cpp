@@ -80,10 +80,9 @@ TEST(SoundSession, SeesThePlaybackStreamAPlayerStarts)
     EXPECT_TRUE(sound.streamsOf(QCoreApplication::applicationPid()).isEmpty());
 }
 
-// When, on the test's clock, the target was last seen clear of the pet and then first seen on it.
+// The target seen on the pet.
 struct Hit {
-    qint64 lastClear;
-    qint64 seen;
+    qint64 lastClear;  // when, on the test's clock, it was last seen clear of the pet
     int petLeft;      // the pet's left edge in its window when the hit was seen
     bool heardEarly;  // whether the game was heard before a look that found the target still clear
 };
@@ -151,7 +150,7 @@ protected:
         }, 40s);
         if (!placed || failed || !atSpi.act(*play, QStringLiteral("Press")))
             return std::nullopt;
-        Hit hit{clock.elapsed(), 0, 0, false};
+        Hit hit{clock.elapsed(), 0, false};
         const bool seen = game.waitWhileRunning([&] {
             const qint64 now = clock.elapsed();
             const bool sounded = heard();
@@ -169,7 +168,6 @@ protected:
         }, 6s);
         if (!seen || failed)
             return std::nullopt;
-        hit.seen = clock.elapsed();
         hit.petLeft = petLeft().value_or(-1);
         return hit;
     }
