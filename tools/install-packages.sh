@@ -15,7 +15,9 @@ packages="
     at-spi2-core dbus-daemon dbus-x11
     orca openbox speech-dispatcher
     stress-ng
-    libxcb1-dev libfontconfig-dev x11-xserver-utils
+    libxcb1-dev libx11-dev libfontconfig-dev x11-xserver-utils
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+    pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils
     libc-l10n qt6-gtk-platformtheme
 "
 

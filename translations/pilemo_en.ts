@@ -49,6 +49,13 @@
     </message>
 </context>
 <context>
+    <name>DesktopBell</name>
+    <message>
+        <source>Мишень попала в питомца</source>
+        <translation>The target hit the pet</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>sitost</source>

@@ -1,11 +1,16 @@
 #include "qt_platform.h"
 
 #include "core/asset_dir.h"
+#include "desktop_bell.h"
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <memory>
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() = default;
 
 QString QtPlatform::programFolder() const
 {
@@ -32,5 +37,13 @@ void QtPlatform::quit()
 
 void QtPlatform::beep()
 {
-    QApplication::beep();
+    // On X11 the X bell becomes the desktop's sound; Qt's Wayland platform rings nothing.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QApplication::beep();
+        return;
+    }
+    if (!desktopBell_)
+        //: the bell's sound as a desktop describes it, heard when the falling target hits the pet in play time
+        desktopBell_ = std::make_unique<DesktopBell>(QCoreApplication::translate("DesktopBell", "Мишень попала в питомца"));
+    desktopBell_->ring();
 }

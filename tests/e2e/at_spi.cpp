@@ -207,3 +207,21 @@ std::optional<bool> AtSpiSession::showing(const Node& node)
         return std::nullopt;
     return (words.first() >> 25 & 1u) != 0;
 }
+
+std::optional<QRect> AtSpiSession::extents(const Node& node)
+{
+    const quint32 inTheWindow = 1;  // ATSPI_COORD_TYPE_WINDOW
+    const QDBusMessage reply = call(accessibilityBus(), node, QStringLiteral("org.a11y.atspi.Component"),
+                                    QStringLiteral("GetExtents"), {inTheWindow});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QDBusArgument box = reply.arguments().first().value<QDBusArgument>();
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    box.beginStructure();
+    box >> x >> y >> width >> height;
+    box.endStructure();
+    return QRect(x, y, width, height);
+}

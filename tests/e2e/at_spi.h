@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QObject>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -65,6 +66,9 @@ public:
     std::optional<QString> description(const Node& node);
     // Whether the node reports the state "showing", or nothing when the query failed.
     std::optional<bool> showing(const Node& node);
+    // The node's place and size in its window, which a Wayland client knows (unlike its
+    // place on the screen), or nothing when the query failed.
+    std::optional<QRect> extents(const Node& node);
 
 private:
     QDBusConnection accessibilityBus();

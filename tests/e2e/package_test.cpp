@@ -363,7 +363,10 @@ TEST_F(DebianPackage, DeclaresItsDependenciesAndIsStripped)
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-dejavu-core"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*libqt6widgets6"))));
     EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*fonts-liberation2"))));
-    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: qt6-wayland\n"))) << qPrintable(control);
+    EXPECT_TRUE(control.contains(QRegularExpression(QStringLiteral("\nDepends:.*libcanberra0"))));
+    // The Wayland platform, and the bell's sound server backend and sound there.
+    EXPECT_TRUE(control.contains(QStringLiteral("\nRecommends: libcanberra-pulse, qt6-wayland, sound-theme-freedesktop\n")))
+        << qPrintable(control);
     EXPECT_TRUE(control.contains(QStringLiteral("\nSection: games\n")));
 }
 

@@ -1,0 +1,338 @@
+#include "at_spi.h"
+#include "silent_server.h"
+#include "sound_session.h"
+#include "weston_session.h"
+#include "x_bell.h"
+#include "x_session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
+// The egg's place, and with it the pet's until it hatches: 3840 twips from the window's left.
+const int EggLeft = 256;
+// Once hatched the pet walks left, a step of 100 twips every 200 ms, and turns at the left
+// tree's foot, 1440 twips, the one place where the target's first fall (at 1000 twips)
+// meets it. Sent off from 3040 or 2940 twips, play time brings the pet there 3.0 to
+// 3.4 s later, as the target comes down over the pet's row: the pixels these fall in.
+const int PlayFromLeast = 195;
+const int PlayFromMost = 204;
+
+// A tenth of a second of silence, as a WAV file.
+QByteArray silentWav()
+{
+    const quint32 samples = 800;  // 8 kHz, mono, 16 bits
+    QByteArray wav;
+    const auto put32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char(v >> (8 * i))); };
+    const auto put16 = [&](quint16 v) { wav.append(char(v)).append(char(v >> 8)); };
+    wav.append("RIFF");
+    put32(36 + samples * 2);
+    wav.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    wav.append("data");
+    put32(samples * 2);
+    wav.append(QByteArray(int(samples * 2), '\0'));
+    return wav;
+}
+
+// The channel itself: a stream that a plain player starts is seen, with its process id,
+// and only under that id.
+TEST(SoundSession, SeesThePlaybackStreamAPlayerStarts)
+{
+    SoundSession sound;
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.watchStreams());
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("silence.wav")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(silentWav()) > 0);
+    file.close();
+
+    TestProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    sound.addTo(env);
+    player.setProcessEnvironment(env);
+    player.start(QStringLiteral("paplay"), {file.fileName()});
+    ASSERT_TRUE(player.waitForStarted(5000));
+    const qint64 pid = player.processId();
+    EXPECT_TRUE(waitUntil([&] { return !sound.streamsOf(pid).isEmpty(); }, 5s)) << "no stream seen from the player";
+    EXPECT_EQ(player.endsWithin(5s), 0) << player.fate();
+    const QList<QMap<QString, QString>> streams = sound.streamsOf(pid);
+    ASSERT_EQ(streams.size(), 1);
+    EXPECT_EQ(streams.first().value(QStringLiteral("application.name")), QStringLiteral("paplay"));
+    EXPECT_TRUE(sound.streamsOf(QCoreApplication::applicationPid()).isEmpty());
+}
+
+// The target seen on the pet.
+struct Hit {
+    qint64 lastClear;  // when, on the test's clock, it was last seen clear of the pet
+    int petLeft;      // the pet's left edge in its window when the hit was seen
+    bool heardEarly;  // whether the game was heard before a look that found the target still clear
+};
+
+// The game pressed and watched over AT-SPI, on whichever display the test gives it.
+class PlayedGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock.start();
+        ASSERT_TRUE(atSpi.ready()) << "the session bus did not start";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            ADD_FAILURE() << "when the case failed, " << game.fate();
+    }
+
+    void start(QProcessEnvironment env)
+    {
+        atSpi.addTo(env);
+        game.setProcessEnvironment(env);
+        game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
+        ASSERT_TRUE(game.waitForStarted(5000));
+    }
+
+    std::optional<AtSpiSession::Node> node(const AtSpiSession::Node& app, const char* role, const char* name)
+    {
+        std::optional<AtSpiSession::Node> found;
+        game.waitWhileRunning([&] { return (found = atSpi.find(app, QString::fromUtf8(role), QString::fromUtf8(name))).has_value(); }, 15s);
+        return found;
+    }
+
+    // Presses Play as the pet walks through the place that brings it under the target's
+    // first fall, then watches until the target lies on the pet, listening before each
+    // look; nothing when the game ends, a query fails or the hit does not come.
+    std::optional<Hit> playUntilTheTargetHitsThePet(const std::function<bool()>& heard)
+    {
+        std::optional<AtSpiSession::Node> app;
+        game.waitWhileRunning([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 30s);
+        if (!app)
+            return std::nullopt;
+        pet = node(*app, "push button", "Питомец");
+        const auto play = node(*app, "push button", "Играть");
+        const std::optional<QRect> egg = pet ? atSpi.extents(*pet) : std::nullopt;
+        if (!play || !egg)
+            return std::nullopt;
+        origin = egg->left() - EggLeft;
+        bool failed = false;
+        int last = EggLeft;
+        int before = EggLeft;  // where the pet stood before its last step
+        // Walking left, which it does from the egg; a busy machine that misses the place
+        // waits for the next round, the pet's walk to the right tree and back.
+        const bool placed = game.waitWhileRunning([&] {
+            const std::optional<int> left = petLeft();
+            failed = !left;
+            if (failed)
+                return true;
+            if (*left != last) {
+                before = last;
+                last = *left;
+            }
+            return before > last && last >= PlayFromLeast && last <= PlayFromMost;
+        }, 40s);
+        if (!placed || failed || !atSpi.act(*play, QStringLiteral("Press")))
+            return std::nullopt;
+        Hit hit{clock.elapsed(), 0, false};
+        const bool seen = game.waitWhileRunning([&] {
+            const qint64 now = clock.elapsed();
+            const bool sounded = heard();
+            // The target joins the window's tree once it falls into sight.
+            if (!target)
+                target = atSpi.find(*app, QStringLiteral("graphic"), QStringLiteral("Мишень"));
+            const std::optional<QRect> onPet = atSpi.extents(*pet);
+            const std::optional<QRect> falling = target ? atSpi.extents(*target) : QRect();
+            failed = !onPet || !falling;
+            if (failed || onPet->intersects(*falling))
+                return true;
+            hit.lastClear = now;
+            hit.heardEarly = hit.heardEarly || sounded;
+            return false;
+        }, 6s);
+        if (!seen || failed)
+            return std::nullopt;
+        hit.petLeft = petLeft().value_or(-1);
+        return hit;
+    }
+
+    std::optional<int> petLeft()
+    {
+        const std::optional<QRect> place = atSpi.extents(*pet);
+        return place ? std::optional<int>(place->left() - origin) : std::nullopt;
+    }
+
+    // Whether the target has fallen past the window and come round again above the pet.
+    bool targetCameRound()
+    {
+        const std::optional<QRect> falling = atSpi.extents(*target);
+        const std::optional<QRect> onPet = atSpi.extents(*pet);
+        return falling && onPet && falling->bottom() < onPet->top() - 100;
+    }
+
+    QElapsedTimer clock;
+    AtSpiSession atSpi;
+    TestProcess game;
+    std::optional<AtSpiSession::Node> pet;
+    std::optional<AtSpiSession::Node> target;
+    int origin = 0;
+};
+
+// The game on a headless Wayland compositor: Qt's Wayland platform has no bell of its own,
+// so the game plays the desktop's.
+class WaylandBell : public PlayedGame {
+protected:
+    void SetUp() override
+    {
+        PlayedGame::SetUp();
+        ASSERT_TRUE(weston.ready()) << "weston did not start";
+    }
+
+    void startOnWayland(QProcessEnvironment env)
+    {
+        weston.addTo(env);
+        start(env);
+    }
+
+    WestonSession weston;
+};
+
+TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
+{
+    SoundSession sound;
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.watchStreams());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    sound.addTo(env);
+    startOnWayland(env);
+    const qint64 pid = game.processId();
+
+    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return !sound.streamsOf(pid).isEmpty(); });
+    ASSERT_TRUE(hit) << "the target never came down on the pet";
+    EXPECT_FALSE(hit->heardEarly) << "the bell rang before the target reached the pet";
+    QList<QMap<QString, QString>> streams;
+    EXPECT_TRUE(game.waitWhileRunning([&] { return !(streams = sound.streamsOf(pid)).isEmpty(); }, 3s))
+        << "no sound stream from the game";
+    const qint64 heard = clock.elapsed();
+    EXPECT_LE(heard - hit->lastClear, 1000) << "the bell came late";
+    ASSERT_FALSE(streams.isEmpty());
+    const QMap<QString, QString>& bell = streams.first();
+    EXPECT_EQ(bell.value(QStringLiteral("event.id")), QStringLiteral("bell-window-system"));
+    EXPECT_EQ(bell.value(QStringLiteral("application.name")), QStringLiteral("Pilemo"));
+    EXPECT_EQ(bell.value(QStringLiteral("application.id")), QStringLiteral("io.github.pilemo.pilemo"));
+    EXPECT_TRUE(bell.value(QStringLiteral("media.filename")).endsWith(QStringLiteral("/sounds/freedesktop/stereo/bell.oga")))
+        << "the bell played " << qPrintable(bell.value(QStringLiteral("media.filename")));
+
+    // The game rings at every tick (10 ms) the target lies on the pet, for a quarter to half a
+    // second until the sped-up pet has walked out from under it; a bell rings anew only once
+    // the last, a seventh of a second long, has sounded.
+    EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
+    EXPECT_LE(sound.streamsOf(pid).size(), 3) << "the bells queued up";
+    EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
+}
+
+// On X11 the X bell stays, which the desktop turns into its sound: the game plays none itself.
+class X11Bell : public PlayedGame {};
+
+TEST_F(X11Bell, TheTargetOnThePetRingsTheXBellAndNoSoundOfTheGamesOwn)
+{
+    XSession x;
+    ASSERT_TRUE(x.ready()) << "the X server did not start";
+    QProcessEnvironment env = x.environment();
+    XBellEar ear(env.value(QStringLiteral("DISPLAY")));
+    ASSERT_TRUE(ear.ready()) << "the X server tells no bells";
+    SoundSession sound;
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.watchStreams());
+    sound.addTo(env);
+    start(env);
+
+    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return ear.heard() > 0; });
+    ASSERT_TRUE(hit) << "the target never came down on the pet";
+    EXPECT_FALSE(hit->heardEarly) << "the bell rang before the target reached the pet";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return ear.heard() > 0; }, 3s)) << "no X bell";
+    EXPECT_LE(clock.elapsed() - hit->lastClear, 1000) << "the bell came late";
+    EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
+    EXPECT_FALSE(sound.connected(game.processId())) << "the game reached for the sound server on X11";
+    EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
+}
+
+// Where the bell cannot sound.
+enum class Silence {
+    NoSoundServer,                 // nothing in the runtime folder
+    ASoundServerThatNeverAnswers,  // it takes the game's connection and leaves it at that
+    NoSoundTheme,                  // a sound server, but no sound theme in the data folders
+};
+
+void PrintTo(Silence silence, std::ostream* os)
+{
+    *os << (silence == Silence::NoSoundServer ? "NoSoundServer"
+            : silence == Silence::NoSoundTheme ? "NoSoundTheme" : "ASoundServerThatNeverAnswers");
+}
+
+class WaylandSilence : public WaylandBell, public ::testing::WithParamInterface<Silence> {};
+
+TEST_P(WaylandSilence, TheGamePlaysOnSilently)
+{
+    QTemporaryDir folder;
+    const QByteArray socket = folder.filePath(QStringLiteral("native")).toUtf8();
+    std::optional<SilentServer> hanging;
+    std::optional<SoundSession> sound;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PULSE_SERVER"));
+    if (GetParam() == Silence::ASoundServerThatNeverAnswers) {
+        hanging.emplace(socket);
+        ASSERT_TRUE(hanging->listening());
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + QString::fromUtf8(socket));
+    } else if (GetParam() == Silence::NoSoundTheme) {
+        sound.emplace();
+        ASSERT_TRUE(sound->ready()) << "the sound server did not start";
+        ASSERT_TRUE(sound->watchStreams());
+        sound->addTo(env);
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), folder.path());
+    }
+    startOnWayland(env);
+
+    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([] { return false; });
+    ASSERT_TRUE(hit) << "the target never came down on the pet";
+    // Hit, the pet walks four times as fast: 100 pixels in 0.75 s, where a tick held up by the bell would keep it in place.
+    const int from = hit->petLeft;
+    std::optional<int> left;
+    EXPECT_TRUE(game.waitWhileRunning([&] { return (left = petLeft()) && std::abs(*left - from) >= 100; }, 1500ms))
+        << "the pet went from " << from << " only to " << left.value_or(-1);
+    EXPECT_TRUE(game.waitWhileRunning([&] { return targetCameRound(); }, 5s)) << "the target stopped falling";
+    if (hanging) {
+        EXPECT_TRUE(hanging->connectedWithin(0)) << "the game never reached for the sound server";
+    }
+    if (sound) {
+        EXPECT_TRUE(sound->connected(game.processId())) << "the game never reached for the sound server";
+        EXPECT_TRUE(sound->streamsOf(game.processId()).isEmpty());
+    }
+    EXPECT_EQ(QString::fromUtf8(game.errors()), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, WaylandSilence,
+                         ::testing::Values(Silence::NoSoundServer, Silence::ASoundServerThatNeverAnswers, Silence::NoSoundTheme),
+                         [](const ::testing::TestParamInfo<Silence>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
+
+} // namespace
