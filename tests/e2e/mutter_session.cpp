@@ -71,8 +71,8 @@ bool MutterSession::startRemoteDesktop()
         return false;
     }
     remoteSession_ = session.value().path();
-    QDBusInterface remote(RemoteDesktop, remoteSession_, RemoteDesktop + QStringLiteral(".Session"), bus());
-    const QString id = remote.property("SessionId").toString();
+    QDBusInterface opened(RemoteDesktop, remoteSession_, RemoteDesktop + QStringLiteral(".Session"), bus());
+    const QString id = opened.property("SessionId").toString();
 
     // Absolute pointer motion is given in the coordinates of a screen cast's stream.
     QDBusInterface cast(ScreenCast, QStringLiteral("/org/gnome/Mutter/ScreenCast"), ScreenCast, bus());
@@ -89,14 +89,15 @@ bool MutterSession::startRemoteDesktop()
     StreamNode heard;
     bus().connect(ScreenCast, stream_, ScreenCast + QStringLiteral(".Stream"), QStringLiteral("PipeWireStreamAdded"), &heard,
                   SLOT(added(uint)));
-    const QDBusMessage start = remote.call(QStringLiteral("Start"));
+    const QDBusMessage start = opened.call(QStringLiteral("Start"));
     if (start.type() == QDBusMessage::ErrorMessage || !waitWhileServing([&] { return heard.node != 0; }, 10s)) {
         failedAt(QStringLiteral("the remote desktop did not start its stream: ") + start.errorMessage());
         return false;
     }
     node_ = heard.node;
-    // A new remote desktop drops its first key: a harmless one goes first.
-    return press({Shift});
+    // A new remote desktop drops the first event of each of its devices: a harmless key
+    // and a move to the screen's corner go first.
+    return press({Shift}) && remote(QStringLiteral("NotifyPointerMotionAbsolute"), {stream_, 1023.0, 767.0});
 }
 
 bool MutterSession::startX11()
