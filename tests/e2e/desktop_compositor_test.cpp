@@ -4,7 +4,10 @@
 #include "mutter_session.h"
 #include "x_session.h"
 
+#include <QMargins>
+
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,35 @@ std::string nameOf(const ::testing::TestParamInfo<Desktop>& info)
     case Desktop::KWinWayland: return "KWinWayland";
     }
     return "?";
+}
+
+constexpr QSize FoodMenuSize(251, 170);
+constexpr QPoint PotPlace(8, 64);  // the food menu's Image1 at 120, 960 twips
+
+// The menu's pot as the menu shows it: the 32x32 picture doubled, pixel for pixel.
+QImage menuPot()
+{
+    return stored(QStringLiteral("menu_pot.xpm")).scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// The frame a window's own decoration draws around its client area, as far as the
+// screenshot differs there from the empty desktop: its left, right and bottom borders
+// alike, and its title bar above.
+QMargins decorationAround(const QImage& empty, const QImage& shot, QPoint origin)
+{
+    auto covered = [&](QPoint at) { return shot.rect().contains(at) && shot.pixel(at) != empty.pixel(at); };
+    int top = 0;
+    while (covered(origin + QPoint(20, -top - 1)))
+        ++top;
+    int side = 0;
+    while (covered(origin + QPoint(-side - 1, 20)))
+        ++side;
+    return {side, top, side, side};
+}
+
+std::string describe(const QRect& rect)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y()).toStdString();
 }
 
 // The game on a real desktop compositor, seen and driven through the compositor alone.
@@ -117,6 +149,30 @@ TEST_P(OnDesktop, AClickOnExitEndsTheGameWithStatusZero)
     ASSERT_TRUE(desktop->click(*origin + Command1.middle())) << "the compositor refused the click";
     EXPECT_EQ(game.endsWithin(5s), 0);
     EXPECT_EQ(game.errors(), QByteArray());
+}
+
+TEST_P(OnDesktop, TheFoodWindowCoversNoPartOfTheMainWindowsTitleBar)
+{
+    const QImage empty = desktop->screenshot();
+    ASSERT_FALSE(empty.isNull()) << "no screenshot of the empty desktop";
+    startGame();
+    QImage shot;
+    const auto origin = waitForClientArea(shot);
+    ASSERT_TRUE(origin) << "no main window on the screen";
+    ASSERT_TRUE(game.waitWhileRunning([&] { return looksEnabled(clientArea(shot = desktop->screenshot(), *origin), B_food); }, 15s))
+        << "the food button stays greyed out";
+    const QMargins decoration = decorationAround(empty, shot, *origin);
+    const QRect main = desktop->frameOf(QStringLiteral("Pilemo")).value_or(QRect(*origin, MainWindowSize) + decoration);
+    const QRect titleBar(main.topLeft(), QPoint(main.right(), origin->y() - 1));
+    ASSERT_GT(titleBar.height(), 10) << "no title bar above the client area, its frame " << describe(main);
+
+    ASSERT_TRUE(desktop->click(*origin + B_food.middle())) << "the compositor refused the click";
+    std::optional<QPoint> pot;
+    ASSERT_TRUE(game.waitWhileRunning([&] { return (pot = findOnScreen(shot = desktop->screenshot(), menuPot())).has_value(); }, 10s))
+        << "no food window on the screen";
+    const QRect food = desktop->frameOf(QStringLiteral("Food")).value_or(QRect(*pot - PotPlace, FoodMenuSize) + decoration);
+    EXPECT_FALSE(food.intersects(titleBar)) << "the food window " << describe(food) << " covers the title bar " << describe(titleBar) << ": "
+                                            << keep(shot, QStringLiteral("food-on-title-bar")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterWayland, Desktop::MutterX11, Desktop::KWinWayland),

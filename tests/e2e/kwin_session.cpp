@@ -196,7 +196,7 @@ std::optional<QString> KWinSession::runScript(const QString& source)
     scripting.call(QStringLiteral("unloadScript"), plugin);
     const QDBusReply<int> id = scripting.call(QStringLiteral("loadScript"), file, plugin);
     if (id.isValid() && id.value() >= 0) {
-        QDBusInterface loaded(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting/Script%1").arg(id.value()),
+        QDBusInterface loaded(QStringLiteral("org.kde.KWin"), QStringLiteral("/%1").arg(id.value()),
                               QStringLiteral("org.kde.kwin.Script"), bus());
         if (loaded.call(QStringLiteral("run")).type() == QDBusMessage::ReplyMessage)
             waitWhileServing([&] { return report.text.has_value(); }, 10s);

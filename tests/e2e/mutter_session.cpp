@@ -193,18 +193,22 @@ std::optional<QRect> MutterSession::frameOf(const QString& title)
     const auto found = x_->windows(QStringLiteral("^%1$").arg(QRegularExpression::escape(title)));
     if (!found || found->size() != 1)
         return std::nullopt;
-    const unsigned long window = found->first();
-    const auto position = x_->windowPosition(window);
-    const auto size = x_->windowSize(window);
-    // The frame's borders around the client, left, right, top and bottom.
-    static const QRegularExpression extents(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
-    const QRegularExpressionMatch borders = extents.match(
-        x_->query(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_FRAME_EXTENTS")})
-            .value_or(QString()));
-    if (!position || !size || !borders.hasMatch())
+    const QString window = QString::number(found->first());
+    // xwininfo tells where the client stands on the screen inside its frame.
+    static const QRegularExpression client(QStringLiteral("Absolute upper-left X: +(-?\\d+).*Absolute upper-left Y: +(-?\\d+)"
+                                                          ".*Width: (\\d+).*Height: (\\d+)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    // The frame's borders around the client: left, right, top and bottom.
+    static const QRegularExpression borders(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const QRegularExpressionMatch inside
+        = client.match(x_->query(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).value_or(QString()));
+    const QRegularExpressionMatch around = borders.match(
+        x_->query(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}).value_or(QString()));
+    if (!inside.hasMatch() || !around.hasMatch())
         return std::nullopt;
-    return QRect(*position, *size).adjusted(-borders.captured(1).toInt(), -borders.captured(3).toInt(), borders.captured(2).toInt(),
-                                            borders.captured(4).toInt());
+    auto number = [](const QRegularExpressionMatch& match, int field) { return match.captured(field).toInt(); };
+    return QRect(number(inside, 1), number(inside, 2), number(inside, 3), number(inside, 4))
+        .adjusted(-number(around, 1), -number(around, 3), number(around, 2), number(around, 4));
 }
 
 #include "mutter_session.moc"
