@@ -175,7 +175,83 @@ TEST_P(OnDesktop, TheFoodWindowCoversNoPartOfTheMainWindowsTitleBar)
                                             << keep(shot, QStringLiteral("food-on-title-bar")).toStdString();
 }
 
+// Where the client-drawn title bar above the client area (of the width given) shows its
+// maximise button: of the buttons at its right end, the second from the right, the
+// rightmost being the close button. Nothing when the bar shows fewer than two.
+std::optional<QPoint> maximiseButton(const QImage& shot, QPoint origin, int width, QMargins decoration)
+{
+    const int row = origin.y() - decoration.top() / 2;
+    const int left = origin.x() + width / 2;  // past the title, which stands in the middle
+    const QRgb bar = shot.pixel(left, origin.y() - 2);
+    QList<QPair<int, int>> buttons;  // from the right, each button's right and left edge
+    for (int x = origin.x() + width - 1; x > left; --x) {
+        if (shot.pixel(x, row) == bar)
+            continue;
+        if (buttons.isEmpty() || buttons.last().second - x > 3)
+            buttons << qMakePair(x, x);
+        buttons.last().second = x;
+    }
+    if (buttons.size() < 2)
+        return std::nullopt;
+    return QPoint((buttons[1].first + buttons[1].second) / 2, row);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterWayland, Desktop::MutterX11, Desktop::KWinWayland),
                          nameOf);
+
+// Where a Wayland client draws its own title bar, as Qt does on mutter.
+class OnMutterWayland : public OnDesktop {
+protected:
+    // Clicks the maximise button of the window whose client area stands at the origin, and
+    // whether every screenshot meanwhile shows the picture still at its place and the
+    // window's decoration unchanged, until the pet has been seen at two more places: the
+    // game has drawn frames well after the compositor had its say.
+    void expectMaximiseRefused(const QImage& empty, QPoint origin, int width, const QImage& picture, QPoint place)
+    {
+        const QImage before = desktop->screenshot();
+        const QMargins decoration = decorationAround(empty, before, origin);
+        const auto button = maximiseButton(before, origin, width, decoration);
+        ASSERT_TRUE(button) << "no maximise button on the title bar: " << keep(before, QStringLiteral("no-maximise")).toStdString();
+        ASSERT_TRUE(desktop->click(*button)) << "the compositor refused the click";
+        QList<int> petPlaces;
+        QImage shot;
+        const bool drawnOn = game.waitWhileRunning([&] {
+            shot = desktop->screenshot();
+            if (findOnScreen(shot.copy(QRect(origin + place, picture.size())), picture) != QPoint(0, 0)
+                || decorationAround(empty, shot, origin) != decoration)
+                return true;
+            const auto pet = findAnyOnRow(clientArea(shot, *mainOrigin), walkingPictures());
+            if (pet && !petPlaces.contains(pet->left))
+                petPlaces << pet->left;
+            return petPlaces.size() > 2;
+        }, 10s);
+        ASSERT_TRUE(drawnOn) << "the pet stopped walking";
+        ASSERT_GT(petPlaces.size(), 2) << "the window moved or changed its size: " << keep(shot, QStringLiteral("maximised")).toStdString();
+    }
+
+    std::optional<QPoint> mainOrigin;
+};
+
+TEST_P(OnMutterWayland, EachWindowsMaximiseButtonLeavesItWhereItWasAtItsSize)
+{
+    const QImage empty = desktop->screenshot();
+    ASSERT_FALSE(empty.isNull()) << "no screenshot of the empty desktop";
+    startGame();
+    QImage shot;
+    mainOrigin = waitForClientArea(shot);
+    ASSERT_TRUE(mainOrigin) << "no main window on the screen";
+    ASSERT_TRUE(game.waitWhileRunning([&] { return looksEnabled(clientArea(shot = desktop->screenshot(), *mainOrigin), B_food); }, 15s))
+        << "the food button stays greyed out";
+    const QImage sun = shot.copy(QRect(*mainOrigin + SunPlace, QSize(32, 32)));
+    ASSERT_NO_FATAL_FAILURE(expectMaximiseRefused(empty, *mainOrigin, MainWindowSize.width(), sun, SunPlace));
+
+    ASSERT_TRUE(desktop->click(*mainOrigin + B_food.middle())) << "the compositor refused the click";
+    std::optional<QPoint> pot;
+    ASSERT_TRUE(game.waitWhileRunning([&] { return (pot = findOnScreen(desktop->screenshot(), menuPot())).has_value(); }, 10s))
+        << "no food window on the screen";
+    expectMaximiseRefused(empty, *pot - PotPlace, FoodMenuSize.width(), menuPot(), PotPlace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnMutterWayland, ::testing::Values(Desktop::MutterWayland), nameOf);
 
 } // namespace
