@@ -2,7 +2,10 @@
 #include "game_screen.h"
 #include "kwin_session.h"
 #include "mutter_session.h"
+#include "tool_run.h"
 #include "x_session.h"
+
+#include <QPainter>
 
 #include <QMargins>
 
@@ -253,5 +256,71 @@ TEST_P(OnMutterWayland, EachWindowsMaximiseButtonLeavesItWhereItWasAtItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnMutterWayland, ::testing::Values(Desktop::MutterWayland), nameOf);
+
+// The picture scaled smoothly to the size and drawn on the colour, as a title bar shows an icon.
+QImage onBar(const QImage& icon, QSize size, QRgb bar)
+{
+    QImage shown(size, QImage::Format_RGB32);
+    shown.fill(bar);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), icon);
+    return shown;
+}
+
+// How far two pictures of one size lie apart: the mean difference of their channels, 0 to 255.
+double difference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// KWin takes a Wayland window's icon from the desktop entry its app id names, which an
+// installed game has and the build tree's has not.
+TEST(OnKWin, TheInstalledGameShowsItsOwnIconOnTheTitleBar)
+{
+    QTemporaryDir prefix;
+    const ToolResult installed = runToEnd(QStringLiteral(PILEMO_CMAKE), {QStringLiteral("--install"), BuildDir, QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_EQ(installed.status, 0) << qPrintable(installed.output);
+    KWinSession kwin({prefix.filePath(QStringLiteral("share"))});
+    ASSERT_TRUE(kwin.ready()) << kwin.failure().toStdString();
+    TestProcess game;
+    game.setProcessEnvironment(kwin.environment());
+    game.start(prefix.filePath(QStringLiteral(PILEMO_INSTALL_BINDIR "/pilemo")), {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+
+    const QImage sun = builtIcon(QStringLiteral("sun.ico"));
+    std::optional<QPoint> sunAt;
+    std::optional<QRect> frame;
+    QImage shot;
+    ASSERT_TRUE(game.waitWhileRunning([&] {
+        return (sunAt = findOnScreen(shot = kwin.screenshot(), sun)) && (frame = kwin.frameOf(QStringLiteral("Pilemo")));
+    }, 30s)) << "no main window on the screen: " << game.fate();
+    const QPoint origin = *sunAt - SunPlace;
+    // The icon stands at the title bar's left end, alone there on the bar's colour inside
+    // the frame's rounded corner.
+    const int barHeight = origin.y() - frame->top();
+    const QRect leftEnd(frame->left() + 4, frame->top() + 4, barHeight, barHeight - 8);
+    const QRgb bar = shot.pixel(frame->left() + frame->width() / 4, frame->top() + 2);
+    QRect icon;
+    for (int y = leftEnd.top(); y <= leftEnd.bottom(); ++y) {
+        for (int x = leftEnd.left(); x <= leftEnd.right(); ++x) {
+            if (shot.pixel(x, y) != bar)
+                icon |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_GE(icon.width(), 12) << "no icon at the title bar's left end: " << keep(shot, QStringLiteral("no-icon")).toStdString();
+    const QImage own(prefix.filePath(QStringLiteral("share/icons/hicolor/32x32/apps/io.github.pilemo.pilemo.png")));
+    ASSERT_FALSE(own.isNull());
+    EXPECT_LT(difference(shot.copy(icon), onBar(own, icon.size(), bar)), 12)
+        << "the title bar shows another icon: " << keep(shot, QStringLiteral("other-icon")).toStdString();
+}
 
 } // namespace
