@@ -34,8 +34,11 @@ QString CompositorSession::failure() const
 {
     QString why = QStringLiteral("the session did not start: %1\n").arg(failedStep_.isEmpty() ? QStringLiteral("?") : failedStep_);
     for (const Server& server : servers_) {
-        const QString state = server.process->state() == QProcess::Running ? QStringLiteral("runs")
-                                                                           : QStringLiteral("ended with status %1").arg(server.process->exitCode());
+        QString state = QStringLiteral("runs");
+        if (server.process->error() == QProcess::FailedToStart)
+            state = QStringLiteral("did not start (%1)").arg(server.process->errorString());
+        else if (server.process->state() != QProcess::Running)
+            state = QStringLiteral("ended with status %1").arg(server.process->exitCode());
         why += QStringLiteral("%1 %2, standard error:\n%3\n").arg(server.name, state, readFile(path(server.name + QStringLiteral(".stderr"))));
     }
     return why;
@@ -75,6 +78,8 @@ QProcess& CompositorSession::startServer(const QString& name, const QString& pro
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(path(name + QStringLiteral(".stderr")));
     process->start(program, args);
+    // Until then it counts as not running, and a wait for it would end at once.
+    process->waitForStarted(5000);
     servers_.push_back({name, std::move(process)});
     return *servers_.back().process;
 }
@@ -87,7 +92,7 @@ bool CompositorSession::startBus()
                                     QStringLiteral("--address=") + address, QStringLiteral("--print-address")},
                                    baseEnvironment());
     // It prints its address once it listens.
-    if (!daemon.waitForStarted(5000) || !waitUntil([&] { return daemon.waitForReadyRead(100) || daemon.state() != QProcess::Running; }, 10s)
+    if (!waitUntil([&] { return daemon.waitForReadyRead(100) || daemon.state() != QProcess::Running; }, 10s)
         || !daemon.canReadLine()) {
         failedAt(QStringLiteral("the session bus did not start"));
         return false;
