@@ -248,11 +248,17 @@ TEST_P(OnMutterWayland, EachWindowsMaximiseButtonLeavesItWhereItWasAtItsSize)
     const QImage sun = shot.copy(QRect(*mainOrigin + SunPlace, QSize(32, 32)));
     ASSERT_NO_FATAL_FAILURE(expectMaximiseRefused(empty, *mainOrigin, MainWindowSize.width(), sun, SunPlace));
 
+    // The food menu, drawn with a title bar where it is a toplevel window, and with
+    // none where it is a popup over the main window.
+    const QImage beforeMenu = desktop->screenshot();
     ASSERT_TRUE(desktop->click(*mainOrigin + B_food.middle())) << "the compositor refused the click";
     std::optional<QPoint> pot;
-    ASSERT_TRUE(game.waitWhileRunning([&] { return (pot = findOnScreen(desktop->screenshot(), menuPot())).has_value(); }, 10s))
+    ASSERT_TRUE(game.waitWhileRunning([&] { return (pot = findOnScreen(shot = desktop->screenshot(), menuPot())).has_value(); }, 10s))
         << "no food window on the screen";
-    expectMaximiseRefused(empty, *pot - PotPlace, FoodMenuSize.width(), menuPot(), PotPlace);
+    const QPoint menuOrigin = *pot - PotPlace;
+    const QRect aboveMenu(menuOrigin - QPoint(0, 10), QSize(FoodMenuSize.width(), 10));
+    if (shot.copy(aboveMenu) != beforeMenu.copy(aboveMenu))
+        expectMaximiseRefused(empty, menuOrigin, FoodMenuSize.width(), menuPot(), PotPlace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnMutterWayland, ::testing::Values(Desktop::MutterWayland), nameOf);
