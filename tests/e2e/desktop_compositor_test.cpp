@@ -82,9 +82,12 @@ protected:
             ADD_FAILURE() << "when the case failed, " << game.fate();
     }
 
-    void startGame()
+    void startGame(const QProcessEnvironment& extra = {})
     {
-        game.setProcessEnvironment(desktop->environment());
+        QProcessEnvironment env = desktop->environment();
+        for (const QString& name : extra.keys())
+            env.insert(name, extra.value(name));
+        game.setProcessEnvironment(env);
         game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
         ASSERT_TRUE(game.waitForStarted(5000));
     }
@@ -205,7 +208,27 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterW
 // Where a Wayland client draws its own title bar, as Qt does on mutter.
 class OnMutterWayland : public OnDesktop {
 protected:
-    // Clicks the maximise button of the window whose client area stands at the origin, and
+    // The game, telling on standard error every request it makes of the compositor.
+    void startTellingGame()
+    {
+        QProcessEnvironment telling;
+        telling.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        startGame(telling);
+    }
+
+    // The lines of the game's protocol that ask for a window's state or tell it one.
+    std::string statesTold()
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(game.errors()).split(u'\n')) {
+            if (line.contains(QStringLiteral("maximized")) || line.contains(QStringLiteral("xdg_toplevel@")))
+                lines << line;
+        }
+        return lines.join(u'\n').toStdString();
+    }
+
+    // Clicks the maximise button of the window whose client area stands at the origin, sees
+    // the game pass the request on, and
     // whether every screenshot meanwhile shows the picture still at its place and the
     // window's decoration unchanged, until the pet has been seen at two more places: the
     // game has drawn frames well after the compositor had its say.
@@ -215,7 +238,10 @@ protected:
         const QMargins decoration = decorationAround(empty, before, origin);
         const auto button = maximiseButton(before, origin, width, decoration);
         ASSERT_TRUE(button) << "no maximise button on the title bar: " << keep(before, QStringLiteral("no-maximise")).toStdString();
+        const qsizetype asked = game.errors().count("set_maximized(");
         ASSERT_TRUE(desktop->click(*button)) << "the compositor refused the click";
+        ASSERT_TRUE(game.waitWhileRunning([&] { return game.errors().count("set_maximized(") > asked; }, 5s))
+            << "the click never reached the maximise button";
         QList<int> petPlaces;
         QImage shot;
         const bool drawnOn = game.waitWhileRunning([&] {
@@ -229,7 +255,8 @@ protected:
             return petPlaces.size() > 2;
         }, 10s);
         ASSERT_TRUE(drawnOn) << "the pet stopped walking";
-        ASSERT_GT(petPlaces.size(), 2) << "the window moved or changed its size: " << keep(shot, QStringLiteral("maximised")).toStdString();
+        ASSERT_GT(petPlaces.size(), 2) << "the window moved or changed its size: " << keep(shot, QStringLiteral("maximised")).toStdString()
+                                       << "; the states asked and given:\n" << statesTold();
     }
 
     std::optional<QPoint> mainOrigin;
@@ -239,7 +266,7 @@ TEST_P(OnMutterWayland, EachWindowsMaximiseButtonLeavesItWhereItWasAtItsSize)
 {
     const QImage empty = desktop->screenshot();
     ASSERT_FALSE(empty.isNull()) << "no screenshot of the empty desktop";
-    startGame();
+    startTellingGame();
     QImage shot;
     mainOrigin = waitForClientArea(shot);
     ASSERT_TRUE(mainOrigin) << "no main window on the screen";
