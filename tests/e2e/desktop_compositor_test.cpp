@@ -10,6 +10,7 @@
 #include <QMargins>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,14 +21,25 @@ namespace {
 
 enum class Desktop { MutterWayland, MutterX11, KWinWayland };
 
-std::string nameOf(const ::testing::TestParamInfo<Desktop>& info)
+const char* name(Desktop desktop)
 {
-    switch (info.param) {
+    switch (desktop) {
     case Desktop::MutterWayland: return "MutterWayland";
     case Desktop::MutterX11: return "MutterX11";
     case Desktop::KWinWayland: return "KWinWayland";
     }
     return "?";
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Desktop>& info)
+{
+    return name(info.param);
+}
+
+// Names the desktop in a case's listing, rather than its bytes.
+[[maybe_unused]] void PrintTo(Desktop desktop, std::ostream* out)
+{
+    *out << name(desktop);
 }
 
 constexpr QSize FoodMenuSize(251, 170);
@@ -208,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterW
 // Where a Wayland client draws its own title bar, as Qt does on mutter.
 class OnMutterWayland : public OnDesktop {
 protected:
+    // A failed case tells how the game stands, without the whole protocol it told.
+    void TearDown() override
+    {
+        if (HasFailure())
+            ADD_FAILURE() << "when the case failed, the game " << (game.hasEnded() ? "had ended" : "still ran");
+    }
+
     // The game, telling on standard error every request it makes of the compositor.
     void startTellingGame()
     {
