@@ -5,9 +5,9 @@
 #include "tool_run.h"
 #include "x_session.h"
 
-#include <QPainter>
-
 #include <QMargins>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <ostream>
