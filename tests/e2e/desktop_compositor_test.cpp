@@ -150,8 +150,13 @@ TEST_P(OnDesktop, CtrlQEndsTheGameWithStatusZero)
     startGame();
     QImage shot;
     ASSERT_TRUE(waitForClientArea(shot)) << "no main window on the screen";
-    ASSERT_TRUE(desktop->press({Control, KeyQ})) << "the compositor refused the keys";
-    EXPECT_EQ(game.endsWithin(5s), 0);
+    // A window just shown may take the keyboard a moment later; a player presses again.
+    int status = -1;
+    for (int press = 0; press < 10 && status == -1 && !game.hasEnded(); ++press) {
+        ASSERT_TRUE(desktop->press({Control, KeyQ})) << "the compositor refused the keys";
+        status = game.endsWithin(500ms);
+    }
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(game.errors(), QByteArray());
 }
 
