@@ -19,7 +19,7 @@ packages="
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop
     pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils
     libc-l10n qt6-gtk-platformtheme
-    mutter pipewire wireplumber gstreamer1.0-tools gstreamer1.0-pipewire
+    mutter gstreamer1.0-tools gstreamer1.0-pipewire
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     kwin-wayland kwin-style-breeze libwayland-dev plasma-wayland-protocols
 "
