@@ -39,7 +39,7 @@ QString CompositorSession::failure() const
             state = QStringLiteral("did not start (%1)").arg(server.process->errorString());
         else if (server.process->state() != QProcess::Running)
             state = QStringLiteral("ended with status %1").arg(server.process->exitCode());
-        why += QStringLiteral("%1 %2, standard error:\n%3\n").arg(server.name, state, readFile(path(server.name + QStringLiteral(".stderr"))));
+        why += QStringLiteral("%1 %2, having written:\n%3\n").arg(server.name, state, readFile(path(server.name + QStringLiteral(".log"))));
     }
     return why;
 }
@@ -76,7 +76,9 @@ QProcess& CompositorSession::startServer(const QString& name, const QString& pro
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(folder_.path());
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(path(name + QStringLiteral(".stderr")));
+    // Into a file, which no full pipe can stall.
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(path(name + QStringLiteral(".log")));
     process->start(program, args);
     // Until then it counts as not running, and a wait for it would end at once.
     process->waitForStarted(5000);
@@ -86,18 +88,16 @@ QProcess& CompositorSession::startServer(const QString& name, const QString& pro
 
 bool CompositorSession::startBus()
 {
-    const QString address = QStringLiteral("unix:path=") + path(QStringLiteral("runtime/bus"));
-    QProcess& daemon = startServer(QStringLiteral("dbus-daemon"), QStringLiteral("dbus-daemon"),
-                                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                                    QStringLiteral("--address=") + address, QStringLiteral("--print-address")},
-                                   baseEnvironment());
-    // It prints its address once it listens.
-    if (!waitUntil([&] { return daemon.waitForReadyRead(100) || daemon.state() != QProcess::Running; }, 10s)
-        || !daemon.canReadLine()) {
+    const QString socket = path(QStringLiteral("runtime/bus"));
+    startServer(QStringLiteral("dbus-daemon"), QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                 QStringLiteral("--address=unix:path=") + socket},
+                baseEnvironment());
+    if (!waitWhileServing([&] { return QFile::exists(socket); }, 10s)) {
         failedAt(QStringLiteral("the session bus did not start"));
         return false;
     }
-    busAddress_ = QString::fromUtf8(daemon.readLine().trimmed());
+    busAddress_ = QStringLiteral("unix:path=") + socket;
     bus_ = QDBusConnection::connectToBus(busAddress_, QStringLiteral("pilemo-test-") + folder_.path());
     if (!bus_->isConnected()) {
         failedAt(QStringLiteral("the session bus took no connection: ") + bus_->lastError().message());

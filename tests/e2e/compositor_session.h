@@ -36,7 +36,7 @@ public:
     CompositorSession& operator=(const CompositorSession&) = delete;
 
     bool ready() const { return ready_; }
-    // The step that failed and every server's standard error, for a failed test's message.
+    // The step that failed and all that every server wrote, for a failed test's message.
     QString failure() const;
     // The environment that puts a Qt program on this desktop.
     QProcessEnvironment environment() const;
@@ -60,7 +60,7 @@ protected:
     // The variables every server and client of this session shares: its runtime folder,
     // home and bus, and no trace of the desktop the test runs in.
     QProcessEnvironment baseEnvironment() const;
-    // Starts a server of the session, its standard error kept in a file of its own.
+    // Starts a server of the session, all it writes kept in a file of its own.
     QProcess& startServer(const QString& name, const QString& program, const QStringList& args, const QProcessEnvironment& env);
     // Starts the session's own bus and connects to it; the bus a compositor offers its
     // services on.

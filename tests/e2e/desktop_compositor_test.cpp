@@ -88,9 +88,10 @@ protected:
         ASSERT_TRUE(desktop->ready()) << desktop->failure().toStdString();
     }
 
+    // A failed case also tells how the game stands, once there was a desktop to start it on.
     void TearDown() override
     {
-        if (HasFailure())
+        if (HasFailure() && desktop && desktop->ready())
             ADD_FAILURE() << "when the case failed, " << game.fate();
     }
 
@@ -228,7 +229,7 @@ protected:
     // A failed case tells how the game stands, without the whole protocol it told.
     void TearDown() override
     {
-        if (HasFailure())
+        if (HasFailure() && desktop->ready())
             ADD_FAILURE() << "when the case failed, the game " << (game.hasEnded() ? "had ended" : "still ran");
     }
 
