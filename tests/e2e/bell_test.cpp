@@ -1,4 +1,5 @@
 #include "at_spi.h"
+#include "played_game.h"
 #include "silent_server.h"
 #include "sound_session.h"
 #include "weston_session.h"
@@ -19,16 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString BuildDir = QString::fromUtf8(PILEMO_BUILD_DIR);
-// The egg's place, and with it the pet's until it hatches: 3840 twips from the window's left.
-const int EggLeft = 256;
-// Once hatched the pet walks left, a step of 100 twips every 200 ms, and turns at the left
-// tree's foot, 1440 twips, the one place where the target's first fall (at 1000 twips)
-// meets it. Sent off from 3040 or 2940 twips, play time brings the pet there 3.0 to
-// 3.4 s later, as the target comes down over the pet's row: the pixels these fall in.
-const int PlayFromLeast = 195;
-const int PlayFromMost = 204;
 
 // A tenth of a second of silence, as a WAV file.
 QByteArray silentWav()
@@ -80,119 +71,6 @@ TEST(SoundSession, SeesThePlaybackStreamAPlayerStarts)
     EXPECT_TRUE(sound.streamsOf(QCoreApplication::applicationPid()).isEmpty());
 }
 
-// The target seen on the pet.
-struct Hit {
-    qint64 lastClear;  // when, on the test's clock, it was last seen clear of the pet
-    int petLeft;      // the pet's left edge in its window when the hit was seen
-    bool heardEarly;  // whether the game was heard before a look that found the target still clear
-};
-
-// The game pressed and watched over AT-SPI, on whichever display the test gives it.
-class PlayedGame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        clock.start();
-        ASSERT_TRUE(atSpi.ready()) << "the session bus did not start";
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            ADD_FAILURE() << "when the case failed, " << game.fate();
-    }
-
-    void start(QProcessEnvironment env)
-    {
-        atSpi.addTo(env);
-        game.setProcessEnvironment(env);
-        game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
-        ASSERT_TRUE(game.waitForStarted(5000));
-    }
-
-    std::optional<AtSpiSession::Node> node(const AtSpiSession::Node& app, const char* role, const char* name)
-    {
-        std::optional<AtSpiSession::Node> found;
-        game.waitWhileRunning([&] { return (found = atSpi.find(app, QString::fromUtf8(role), QString::fromUtf8(name))).has_value(); }, 15s);
-        return found;
-    }
-
-    // Presses Play as the pet walks through the place that brings it under the target's
-    // first fall, then watches until the target lies on the pet, listening before each
-    // look; nothing when the game ends, a query fails or the hit does not come.
-    std::optional<Hit> playUntilTheTargetHitsThePet(const std::function<bool()>& heard)
-    {
-        std::optional<AtSpiSession::Node> app;
-        game.waitWhileRunning([&] { return (app = atSpi.application(QStringLiteral("Pilemo"))).has_value(); }, 30s);
-        if (!app)
-            return std::nullopt;
-        pet = node(*app, "push button", "Питомец");
-        const auto play = node(*app, "push button", "Играть");
-        const std::optional<QRect> egg = pet ? atSpi.extents(*pet) : std::nullopt;
-        if (!play || !egg)
-            return std::nullopt;
-        origin = egg->left() - EggLeft;
-        bool failed = false;
-        int last = EggLeft;
-        int before = EggLeft;  // where the pet stood before its last step
-        // Walking left, which it does from the egg; a busy machine that misses the place
-        // waits for the next round, the pet's walk to the right tree and back.
-        const bool placed = game.waitWhileRunning([&] {
-            const std::optional<int> left = petLeft();
-            failed = !left;
-            if (failed)
-                return true;
-            if (*left != last) {
-                before = last;
-                last = *left;
-            }
-            return before > last && last >= PlayFromLeast && last <= PlayFromMost;
-        }, 40s);
-        if (!placed || failed || !atSpi.act(*play, QStringLiteral("Press")))
-            return std::nullopt;
-        Hit hit{clock.elapsed(), 0, false};
-        const bool seen = game.waitWhileRunning([&] {
-            const qint64 now = clock.elapsed();
-            const bool sounded = heard();
-            // The target joins the window's tree once it falls into sight.
-            if (!target)
-                target = atSpi.find(*app, QStringLiteral("graphic"), QStringLiteral("Мишень"));
-            const std::optional<QRect> onPet = atSpi.extents(*pet);
-            const std::optional<QRect> falling = target ? atSpi.extents(*target) : QRect();
-            failed = !onPet || !falling;
-            if (failed || onPet->intersects(*falling))
-                return true;
-            hit.lastClear = now;
-            hit.heardEarly = hit.heardEarly || sounded;
-            return false;
-        }, 6s);
-        if (!seen || failed)
-            return std::nullopt;
-        hit.petLeft = petLeft().value_or(-1);
-        return hit;
-    }
-
-    std::optional<int> petLeft()
-    {
-        const std::optional<QRect> place = atSpi.extents(*pet);
-        return place ? std::optional<int>(place->left() - origin) : std::nullopt;
-    }
-
-    // Whether the target has fallen past the window and come round again above the pet.
-    bool targetCameRound()
-    {
-        const std::optional<QRect> falling = atSpi.extents(*target);
-        const std::optional<QRect> onPet = atSpi.extents(*pet);
-        return falling && onPet && falling->bottom() < onPet->top() - 100;
-    }
-
-    QElapsedTimer clock;
-    AtSpiSession atSpi;
-    TestProcess game;
-    std::optional<AtSpiSession::Node> pet;
-    std::optional<AtSpiSession::Node> target;
-    int origin = 0;
-};
 
 // The game on a headless Wayland compositor: Qt's Wayland platform has no bell of its own,
 // so the game plays the desktop's.
