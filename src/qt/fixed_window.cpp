@@ -1,11 +1,14 @@
 #include "fixed_window.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
-// Puts its window back in the normal state as soon as the window reports another.
+// Puts its window back in the normal state once the event that brought another has been
+// handled: a compositor then has the window's answer to its maximised state before the
+// request to leave it, where the other order leaves the window in mutter's maximised place.
 class NormalState : public QObject {
 public:
     using QObject::QObject;
@@ -17,7 +20,7 @@ protected:
             auto* window = static_cast<QWidget*>(watched);
             const Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
             if (window->windowState() & refused)
-                window->setWindowState(window->windowState() & ~refused);
+                QTimer::singleShot(0, window, [window, refused] { window->setWindowState(window->windowState() & ~refused); });
         }
         return false;
     }

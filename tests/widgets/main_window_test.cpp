@@ -208,9 +208,10 @@ TEST_F(MainWindowTest, NeitherWindowCanBeMaximisedOrMadeFullScreen)
         for (const auto& request : requests) {
             SCOPED_TRACE(testing::Message() << qPrintable(shown->windowTitle()) << ", " << request.how);
             request.ask(*shown);
-            QTest::qWait(0);
-            EXPECT_EQ(shown->windowState(), Qt::WindowNoState);
-            EXPECT_EQ(shown->windowHandle()->windowStates(), Qt::WindowNoState);
+            // Refused once the event that asked has been handled.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return shown->windowState() == Qt::WindowNoState && shown->windowHandle()->windowStates() == Qt::WindowNoState;
+            }, 2000)) << "still " << int(shown->windowState()) << " as a widget and " << int(shown->windowHandle()->windowStates()) << " natively";
             EXPECT_EQ(shown->geometry(), place) << "moved or resized";
             EXPECT_TRUE(shown->isVisible());
         }
