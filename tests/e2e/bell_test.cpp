@@ -101,14 +101,7 @@ TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
     startOnWayland(env);
     const qint64 pid = game.processId();
 
-    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return !sound.streamsOf(pid).isEmpty(); });
-    ASSERT_TRUE(hit) << "the target never came down on the pet";
-    EXPECT_FALSE(hit->heardEarly) << "the bell rang before the target reached the pet";
-    QList<QMap<QString, QString>> streams;
-    EXPECT_TRUE(game.waitWhileRunning([&] { return !(streams = sound.streamsOf(pid)).isEmpty(); }, 3s))
-        << "no sound stream from the game";
-    const qint64 heard = clock.elapsed();
-    EXPECT_LE(heard - hit->lastClear, 1000) << "the bell came late";
+    const QList<QMap<QString, QString>> streams = bellsOfTheHit(sound);
     ASSERT_FALSE(streams.isEmpty());
     const QMap<QString, QString>& bell = streams.first();
     EXPECT_EQ(bell.value(QStringLiteral("event.id")), QStringLiteral("bell-window-system"));

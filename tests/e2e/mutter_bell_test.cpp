@@ -25,15 +25,7 @@ TEST_F(MutterBell, TheTargetOnThePetStartsASoundStreamFromTheGameWithinASecond)
     QProcessEnvironment env = mutter.environment();
     sound.addTo(env);
     start(env);
-    const qint64 pid = game.processId();
-
-    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return !sound.streamsOf(pid).isEmpty(); });
-    ASSERT_TRUE(hit) << "the target never came down on the pet";
-    EXPECT_FALSE(hit->heardEarly) << "the bell rang before the target reached the pet";
-    QList<QMap<QString, QString>> streams;
-    EXPECT_TRUE(game.waitWhileRunning([&] { return !(streams = sound.streamsOf(pid)).isEmpty(); }, 3s))
-        << "no sound stream from the game";
-    EXPECT_LE(clock.elapsed() - hit->lastClear, 1000) << "the bell came late";
+    const QList<QMap<QString, QString>> streams = bellsOfTheHit(sound);
     ASSERT_FALSE(streams.isEmpty());
     EXPECT_EQ(streams.first().value(QStringLiteral("application.id")), QStringLiteral("io.github.pilemo.pilemo"));
     EXPECT_EQ(QString::fromUtf8(game.errors()), QString());

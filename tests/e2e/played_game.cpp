@@ -1,5 +1,7 @@
 #include "played_game.h"
 
+#include "sound_session.h"
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -94,4 +96,28 @@ bool PlayedGame::targetCameRound()
     const std::optional<QRect> falling = atSpi.extents(*target);
     const std::optional<QRect> onPet = atSpi.extents(*pet);
     return falling && onPet && falling->bottom() < onPet->top() - 100;
+}
+
+QList<QMap<QString, QString>> PlayedGame::bellsOfTheHit(const SoundSession& sound)
+{
+    const qint64 pid = game.processId();
+    const std::optional<Hit> hit = playUntilTheTargetHitsThePet([&] { return !sound.streamsOf(pid).isEmpty(); });
+    if (!hit) {
+        ADD_FAILURE() << "the target never came down on the pet";
+        return {};
+    }
+    if (hit->heardEarly) {
+        ADD_FAILURE() << "the bell rang before the target reached the pet";
+        return {};
+    }
+    QList<QMap<QString, QString>> streams;
+    if (!game.waitWhileRunning([&] { return !(streams = sound.streamsOf(pid)).isEmpty(); }, std::chrono::seconds(3))) {
+        ADD_FAILURE() << "no sound stream from the game";
+        return {};
+    }
+    if (clock.elapsed() - hit->lastClear > 1000) {
+        ADD_FAILURE() << "the bell came late: " << clock.elapsed() - hit->lastClear << " ms after the target was last seen clear of the pet";
+        return {};
+    }
+    return streams;
 }

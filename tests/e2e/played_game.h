@@ -3,7 +3,11 @@
 #include "at_spi.h"
 #include "x_session.h"
 
+class SoundSession;
+
 #include <QElapsedTimer>
+#include <QList>
+#include <QMap>
 #include <QProcessEnvironment>
 
 #include <functional>
@@ -39,6 +43,10 @@ protected:
     // first fall, then watches until the target lies on the pet, listening before each
     // look; nothing when the game ends, a query fails or the hit does not come.
     std::optional<Hit> playUntilTheTargetHitsThePet(const std::function<bool()>& heard);
+    // Plays until the target hits the pet and gives the sound streams the game started for
+    // it within a second, each as its properties: none when the hit or the bell did not come,
+    // or the bell rang before the hit, each a failure of the case.
+    QList<QMap<QString, QString>> bellsOfTheHit(const SoundSession& sound);
     std::optional<int> petLeft();
     // Whether the target has fallen past the window and come round again above the pet.
     bool targetCameRound();
