@@ -31,15 +31,22 @@ std::optional<qint64> sleepsOf(qint64 thread)
     return std::nullopt;
 }
 
-// The frames that show a walking step, by the pet's damage: 38 or 39 pixels by 32,
-// wherever the title bar puts the client area.
-qsizetype walkingSteps(WestonSession& weston)
+// The frames the game has sent and those among them that show a walking step, by the
+// pet's damage: 38 or 39 pixels by 32, wherever the title bar puts the client area.
+struct Sent {
+    qsizetype frames;
+    qsizetype steps;
+};
+
+Sent sent(WestonSession& weston)
 {
+    static const QRegularExpression frame(QStringLiteral("wl_surface@\\d+\\.commit\\(\\)"));
     static const QRegularExpression step(QStringLiteral("damage_buffer\\(\\d+, \\d+, 3[89], 32\\)"));
-    return weston.protocol().count(step);
+    const QString record = weston.protocol();
+    return {record.count(frame), record.count(step)};
 }
 
-TEST(WaylandCost, AWalkingStepWakesTheGamesMainThreadLittleMoreThanThreeTimes)
+TEST(WaylandCost, AWalkingStepIsOneFrameAndWakesTheGamesMainThreadLittleMoreThanThreeTimes)
 {
     WestonSession weston;
     ASSERT_TRUE(weston.ready()) << "weston did not start";
@@ -50,15 +57,17 @@ TEST(WaylandCost, AWalkingStepWakesTheGamesMainThreadLittleMoreThanThreeTimes)
     game.setProcessEnvironment(env);
     game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
     ASSERT_TRUE(game.waitForStarted(5000));
-    ASSERT_TRUE(game.waitWhileRunning([&] { return walkingSteps(weston) > 0; }, 30s)) << "the pet never walked: " << game.fate();
+    ASSERT_TRUE(game.waitWhileRunning([&] { return sent(weston).steps > 0; }, 30s)) << "the pet never walked: " << game.fate();
 
     // Ten seconds of walking, with the gauges' changes once a second.
     const std::optional<qint64> sleepsBefore = sleepsOf(game.processId());
-    const qsizetype stepsBefore = walkingSteps(weston);
-    ASSERT_TRUE(game.waitWhileRunning([&] { return walkingSteps(weston) >= stepsBefore + 50; }, 40s))
-        << "the pet took " << walkingSteps(weston) - stepsBefore << " steps: " << game.fate();
+    const Sent before = sent(weston);
+    ASSERT_TRUE(game.waitWhileRunning([&] { return sent(weston).steps >= before.steps + 50; }, 40s))
+        << "the pet took " << sent(weston).steps - before.steps << " steps: " << game.fate();
     const std::optional<qint64> sleepsAfter = sleepsOf(game.processId());
-    const qsizetype steps = walkingSteps(weston) - stepsBefore;
+    const Sent after = sent(weston);
+    const qsizetype steps = after.steps - before.steps;
+    EXPECT_EQ(after.frames - before.frames, steps) << "the gauges' changes go out in the step's frame";
     ASSERT_TRUE(sleepsBefore && sleepsAfter) << "the game's main thread could not be read: " << game.fate();
     // Three a step, and Qt's check once a second that the compositor still shows the window.
     EXPECT_LE(*sleepsAfter - *sleepsBefore, 3.5 * double(steps)) << "over " << steps << " steps";
