@@ -325,6 +325,10 @@ report() {
             echo "  walking, ${label[${renderer}_$name]} over X11: $(ratio_line walk "${renderer}_$name" "$name" own);" \
                 "$(ratio_line walk "${renderer}_$name" "$name")"
         done
+        for name in "${builds[@]}"; do
+            echo "  walking, the game over ${label[$name]}, both on ${renderer_label[$renderer]}:" \
+                "$(ratio_line walk "${renderer}_game" "${renderer}_$name" own)"
+        done
         echo "  walking, the game over the bare Qt window, both on ${renderer_label[$renderer]}:" \
             "$(ratio_line walk "${renderer}_game" "${renderer}_qt" own)"
         echo "  walking, the game over the wl_shm floor, both on ${renderer_label[$renderer]}:" \
