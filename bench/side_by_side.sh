@@ -1,11 +1,17 @@
 #!/bin/bash
 # What a user pays for the game beside what they pay for other programs on the same
 # desktop: the game (and, when given, another build of it, such as the one before a
-# change, and any further builds), a bare Qt window repainting the same rectangles, a bare Xlib window putting
-# them (the physical floor), oneko and xpenguins, each under its own Xvfb. For walking
-# and for play time it prints each program's own CPU, its X server's CPU and their sum
-# per step or tick, each as a ratio to the game, as medians of the runs; then the first
-# frame. Needs bench/install-bench-packages.sh once. Run by hand:
+# change, and any further builds), a bare Qt window repainting the same rectangles, a
+# bare Xlib window putting them (the physical floor), oneko and xpenguins, each under its
+# own Xvfb; and on Wayland, each under a headless weston of its own, the game and its
+# other builds, the bare Qt window and a plain wl_shm client attaching one buffer with
+# the same damage (the Wayland floor), with weston's pixman renderer, which holds a
+# client's buffer until the next one comes, and its GL renderer (llvmpipe), which
+# releases it once copied, as desktops' compositors do. For walking and for play time
+# it prints each program's own CPU, its server's (the X server's or weston's) and their
+# sum per step or tick, each as a ratio to the game, as medians of the runs; then the
+# first frame, and the ratios of each build on Wayland to itself on X11. Needs
+# bench/install-bench-packages.sh once. Run by hand:
 #     bench/side_by_side.sh [GAME [BEFORE [BUILD...]]]    (GAME defaults to build/release/bin/pilemo)
 # RUNS (9) and LAUNCHES (21 first frames of each) change how many samples it takes.
 set -euo pipefail
@@ -27,11 +33,23 @@ source "$bench/x_bench.sh"
 
 # Steps (or frames) a second of each program while walking: the game's pet and the
 # floors step every 200 ms, oneko every 125 ms, xpenguins draws a frame every 60 ms.
-declare -A walk_rate=([game]=5 [qt]=5 [xlib]=5 [oneko_idle]=8 [oneko_chasing]=8 [xpenguins]=16.667)
+declare -A walk_rate=([game]=5 [qt]=5 [xlib]=5 [oneko_idle]=8 [oneko_chasing]=8 [xpenguins]=16.667
+    [wl_qt]=5 [wl_floor]=5 [gl_qt]=5 [gl_floor]=5)
 readonly play_rate=100 # the falling objects' ticks a second
 declare -A label=([game]="the game" [qt]="bare Qt window"
     [xlib]="Xlib floor (XPutImage)" [oneko_idle]="oneko, idle" [oneko_chasing]="oneko, chasing"
-    [xpenguins]="xpenguins, 8 toons")
+    [xpenguins]="xpenguins, 8 toons"
+    [wl_qt]="bare Qt, weston pixman" [wl_floor]="wl_shm floor, pixman"
+    [gl_qt]="bare Qt, weston GL" [gl_floor]="wl_shm floor, GL")
+# Where each build runs on Wayland: wl_NAME under weston's pixman renderer, gl_NAME
+# under its GL renderer.
+declare -A renderer_label=([wl]="weston pixman" [gl]="weston GL")
+renderer_of() {
+    case $1 in
+        wl_*) echo pixman ;;
+        gl_*) echo gl ;;
+    esac
+}
 
 # The builds after the game are named before, build3, build4 and so on.
 declare -A program=([game]=$game)
@@ -44,6 +62,11 @@ for ((i = 0; i < ${#others[@]}; ++i)); do
     label[$name]=$( ((i == 0)) && echo "the game before" || echo "build $((i + 2))")
 done
 readonly builds
+for name in game "${builds[@]}"; do
+    walk_rate[wl_$name]=5 walk_rate[gl_$name]=5
+    label[wl_$name]="${label[$name]}, weston pixman"
+    label[gl_$name]="${label[$name]}, weston GL"
+done
 
 games() {
     echo game
@@ -51,7 +74,15 @@ games() {
 }
 
 program_of() {
-    echo "${program[$1]}"
+    echo "${program[${1#[wg]l_}]}"
+}
+
+# The rows on Wayland, with RENDERER (wl or gl) before each name, as in walking and play.
+wayland_rows() {
+    local renderer=$1 phase=$2 name
+    for name in $( [[ $phase == walk ]] && games) qt floor; do
+        echo "${renderer}_$name"
+    done
 }
 
 # Starts a program that draws no egg (a desktop pet on the root window); sets pid.
@@ -66,6 +97,10 @@ spawn() {
 # Starts NAME on a server of its own for PHASE (walk or play); sets pids, servers, displays.
 start_program() {
     local name=$1 phase=$2
+    if [[ -n $(renderer_of "$name") ]]; then
+        start_on_wayland "$name" "$phase"
+        return
+    fi
     start_server
     servers[$name]=$server_pid
     displays[$name]=$server_display
@@ -85,6 +120,20 @@ start_program() {
         DISPLAY=$server_display xdotool windowfocus --sync "$window" key Right
         DISPLAY=$server_display xdotool mousemove --window "$window" "${play_button[@]}" click 1
     fi
+}
+
+# Starts NAME on a weston of its own with its renderer, for PHASE; sets pids and servers.
+start_on_wayland() {
+    local name=$1 phase=$2
+    start_compositor "$(renderer_of "$name")"
+    servers[$name]=$server_pid
+    launchers[$name]=
+    case ${name#[wg]l_} in
+        qt) launch_wayland "$server_runtime" "$tools/bare_window" "$([[ $phase == play ]] && echo play || echo floor)" ;;
+        floor) launch_wayland "$server_runtime" "$tools/wayland_floor" "$phase" ;;
+        *) launch_wayland "$server_runtime" "$(program_of "$name")" ;;
+    esac
+    pids[$name]=$pid
 }
 
 stop_all() {
@@ -108,7 +157,7 @@ chase() {
 one_run() {
     local name
     declare -gA pids servers displays launchers
-    names=($(games) qt xlib oneko_idle oneko_chasing xpenguins)
+    names=($(games) qt xlib oneko_idle oneko_chasing xpenguins $(wayland_rows wl walk) $(wayland_rows gl walk))
     for name in "${names[@]}"; do
         start_program "$name" walk
     done
@@ -119,7 +168,7 @@ one_run() {
     measure walk "$walk_s"
     stop "$chaser"
     stop_all
-    names=($(games) qt xlib)
+    names=($(games) qt xlib $(wayland_rows wl play) $(wayland_rows gl play))
     for name in "${names[@]}"; do
         start_program "$name" play
     done
@@ -133,6 +182,7 @@ one_run() {
         done
         summary+=";"
     done
+    summary+=" walk, the game's own CPU on weston pixman over X11: $(awk -v a="$(last walk.wl_game.ns)" -v b="$(last walk.game.ns)" 'BEGIN {printf "%.2f", a / b}')"
     echo "$summary"
 }
 
@@ -177,12 +227,15 @@ median_step() {
 }
 
 # The median over the runs of NAME's sum per step divided by OTHER's, in the same run;
-# with a fourth word, second, per second instead of per step.
+# with a fourth word, second, per second instead of per step, or own, the programs' own
+# CPU per step without their servers'.
 median_ratio() {
     local phase=$1 name=$2 other=$3 per=${4:-step}
     paste "$work/$phase.$name.ns" "$work/$phase.$name.xns" "$work/$phase.$other.ns" "$work/$phase.$other.xns" \
         | awk -v rn="${walk_rate[$name]}" -v ro="${walk_rate[$other]}" -v whole=$([[ $phase == play || $per == second ]] && echo 1 || echo 0) \
-            '{ if (whole) { rn = ro = 1 } print (($1 + $2) / rn) / (($3 + $4) / ro) }' >"$work/ratio.$phase.$name.$other.$per"
+            -v own=$([[ $per == own ]] && echo 1 || echo 0) \
+            '{ if (whole) { rn = ro = 1 } if (own) { $2 = $4 = 0 } print (($1 + $2) / rn) / (($3 + $4) / ro) }' \
+            >"$work/ratio.$phase.$name.$other.$per"
     awk -v v="$(median "ratio.$phase.$name.$other.$per")" 'BEGIN {printf "%.2f", v}'
 }
 
@@ -197,7 +250,7 @@ ratio_spread() {
     sort -g "$work/ratio.$1.$2.$3.${4:-step}" | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.2f..%.2f", lo, hi}'
 }
 
-# A ratio's median over the runs and, in brackets, its smallest and largest: PHASE NAME OTHER [second].
+# A ratio's median over the runs and, in brackets, its smallest and largest: PHASE NAME OTHER [second|own].
 ratio_line() {
     local v
     v=$(median_ratio "$@")
@@ -218,8 +271,8 @@ table() {
     local phase=$1 heading=$2 name own x sum own0 x0 sum0 wakes
     shift 2
     echo
-    printf '%-26s %8s %6s %8s %6s %8s %6s %16s %8s %8s\n' "$heading" "own us" "xgame" "X us" "xgame" "sum us" "xgame" \
-        "wakeups/s own/X" "ms/s" "RSS kB"
+    printf '%-30s %8s %6s %8s %6s %8s %6s %16s %8s %8s\n' "$heading" "own us" "xgame" "srv us" "xgame" "sum us" "xgame" \
+        "wakeups/s own/srv" "ms/s" "RSS kB"
     own0=$(median_step "$phase" game own)
     x0=$(median_step "$phase" game x)
     sum0=$(median_step "$phase" game sum)
@@ -228,7 +281,7 @@ table() {
         x=$(median_step "$phase" "$name" x)
         sum=$(median_step "$phase" "$name" sum)
         wakes=$(awk -v a="$(median "$phase.$name.wps")" -v b="$(median "$phase.$name.xwps")" 'BEGIN {printf "%.0f / %.0f", a, b}')
-        printf '%-26s %8s %6s %8s %6s %8s %6s %16s %8s %8s\n' "${label[$name]}" "$own" "$(ratio "$own" "$own0")" \
+        printf '%-30s %8s %6s %8s %6s %8s %6s %16s %8s %8s\n' "${label[$name]}" "$own" "$(ratio "$own" "$own0")" \
             "$x" "$(ratio "$x" "$x0")" "$sum" "$(ratio "$sum" "$sum0")" "$wakes" "$(median_per_second "$phase" "$name")" \
             "$(median "$phase.$name.rss")"
     done
@@ -237,11 +290,13 @@ table() {
 report() {
     local name
     echo
-    echo "Medians of $runs runs; each program under its own Xvfb; own = the program's threads,"
-    echo "X = its X server, from /proc/PID/task/*/schedstat; xgame = the figure over the game's;"
-    echo "ms/s = own and X CPU a second; RSS = the program's resident set at the end of the phase."
-    table walk "walking, per step" $(games) qt xlib oneko_idle oneko_chasing xpenguins
-    table play "play time, per 10 ms tick" $(games) qt xlib
+    echo "Medians of $runs runs; each program under its own Xvfb or headless weston; own = the"
+    echo "program's threads, srv = its X server or weston, from /proc/PID/task/*/schedstat; xgame ="
+    echo "the figure over the game's (on X11); ms/s = own and server CPU a second; RSS = the"
+    echo "program's resident set at the end of the phase."
+    table walk "walking, per step" $(games) qt xlib oneko_idle oneko_chasing xpenguins $(wayland_rows wl walk) \
+        $(wayland_rows gl walk)
+    table play "play time, per 10 ms tick" $(games) qt xlib $(wayland_rows wl play) $(wayland_rows gl play)
     echo
     printf '%-26s %8s %8s\n' "first frame ($launches each)" "ms" "xbare"
     for name in $(games) qt; do
@@ -261,6 +316,26 @@ report() {
         echo "  walking, ${label[$name]} over oneko idle, per second: $(ratio_line walk "$name" oneko_idle second)"
         echo "  RSS walking, the game over ${label[$name]}, kB: $(rss_difference walk "$name")"
         echo "  RSS play, the game over ${label[$name]}, kB: $(rss_difference play "$name")"
+    done
+    echo
+    echo "Wayland over X11 in the same run, own CPU (own and server CPU after the semicolon):"
+    local renderer
+    for renderer in wl gl; do
+        for name in $(games) qt; do
+            echo "  walking, ${label[${renderer}_$name]} over X11: $(ratio_line walk "${renderer}_$name" "$name" own);" \
+                "$(ratio_line walk "${renderer}_$name" "$name")"
+        done
+        for name in "${builds[@]}"; do
+            echo "  walking, the game over ${label[$name]}, both on ${renderer_label[$renderer]}:" \
+                "$(ratio_line walk "${renderer}_game" "${renderer}_$name" own)"
+        done
+        echo "  walking, the game over the bare Qt window, both on ${renderer_label[$renderer]}:" \
+            "$(ratio_line walk "${renderer}_game" "${renderer}_qt" own)"
+        echo "  walking, the game over the wl_shm floor, both on ${renderer_label[$renderer]}:" \
+            "$(ratio_line walk "${renderer}_game" "${renderer}_floor" own)"
+        echo "  play, ${label[${renderer}_qt]} over X11: $(ratio_line play "${renderer}_qt" qt own); $(ratio_line play "${renderer}_qt" qt)"
+        echo "  play, the wl_shm floor over the Xlib floor, ${renderer_label[$renderer]}:" \
+            "$(ratio_line play "${renderer}_floor" xlib own); $(ratio_line play "${renderer}_floor" xlib)"
     done
 }
 

@@ -1,7 +1,8 @@
 # Shared by the whole-program benchmarks (sourced, not run): their temporary folder,
-# the processes they start and end, an Xvfb of each program's own, the launcher that
-# times a first frame, CPU and wakeup samples from /proc, and medians. The sourcing
-# script sets bench (its own folder) and tools (where the helpers are built).
+# the processes they start and end, an Xvfb or a headless weston of each program's own,
+# the launchers that time a first frame on X and wait for one on Wayland, CPU and wakeup
+# samples from /proc, and medians. The sourcing script sets bench (its own folder) and
+# tools (where the helpers are built).
 
 work=$(mktemp -d)
 started=() # the processes still to end, by id
@@ -33,6 +34,50 @@ start_server() {
         sleep 0.05
     done
     server_display=:$(<"$file")
+}
+
+# Starts a headless weston of its own, rendering with RENDERER (pixman or gl), in a
+# runtime folder of its own; sets server_runtime and server_pid.
+start_compositor() {
+    local runtime=$work/runtime.$((++serial))
+    mkdir -m 700 "$runtime"
+    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so "--use-$1" --socket=bench --width=1024 --height=768 \
+        --idle-time=0 --no-config --debug >/dev/null 2>>"$work/log" &
+    server_pid=$!
+    started+=("$server_pid")
+    local tries=0
+    until [[ -e $runtime/bench.lock && -S $runtime/bench ]]; do
+        ((++tries < 200)) && running "$server_pid" || fail "weston did not start"
+        sleep 0.05
+    done
+    server_runtime=$runtime
+}
+
+# Starts a program on the weston in RUNTIME, natively (Qt on Wayland, not X), and waits
+# until it has attached its first buffer, as weston's protocol record shows; sets pid.
+launch_wayland() {
+    local runtime=$1
+    shift
+    local client=(env -u DISPLAY "XDG_RUNTIME_DIR=$runtime" WAYLAND_DISPLAY=bench QT_QPA_PLATFORM=wayland)
+    local record=$runtime/protocol.log tries=0
+    "${client[@]}" weston-debug --output "$record" proto >/dev/null 2>>"$work/log" &
+    local recorder=$!
+    started+=("$recorder")
+    # The record starts once the recorder has subscribed: a client's request seen in it shows it live.
+    until grep -qs '\.get_registry(' "$record"; do
+        ((++tries < 100)) || fail "weston's protocol record did not start"
+        "${client[@]}" weston-debug --list >/dev/null 2>&1 || true
+    done
+    "${client[@]}" "$@" >/dev/null 2>>"$work/log" &
+    pid=$!
+    started+=("$pid")
+    tries=0
+    until grep -qs '\.attach(wl_buffer@' "$record"; do
+        running "$pid" || fail "$1 ended before it showed a frame on Wayland"
+        ((++tries < 600)) || fail "$1 showed no frame on Wayland within 30 s"
+        sleep 0.05
+    done
+    stop "$recorder"
 }
 
 # Starts a program on a display and waits for its egg; sets pid, window, first_ms, launcher.

@@ -66,6 +66,10 @@ int main(int argc, char* argv[])
         return 1;
     // Before Qt reads it: a step's few hundred pixels cost less over the X connection than through shared memory.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    // Before Qt's Wayland windows read it: after each frame it asks of the compositor, Qt
+    // wakes a tenth of a second later to see whether the frame came, one wake more in every
+    // walking step; once a second still finds a window the compositor stopped drawing.
+    qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "1000");
     // Before Qt could start a session bus of its own.
     keepFromStartingASessionBus();
     // After the game's own changes to the environment, which the font library reads, and before Qt opens the display.

@@ -36,10 +36,13 @@ void StageView::sync()
         writer_ = straightStageWriter(*this, [this](QPainter& painter, const QRegion& region) { paintArea(painter, region); });
         writerAsked_ = true;
     }
-    // Painted now rather than from a posted update: the driver syncs once a frame at most,
-    // and the event loop need not wake itself a second time for it.
+    // Where Qt paints, through the update it posts rather than at once, so that what the
+    // rest of the window changed in the same tick (the gauges, the buttons) goes to the
+    // screen in the same frame: on Wayland each frame costs a buffer, its copy and the
+    // compositor's events. The driver syncs once a frame at most, and Qt paints the posted
+    // update before the event loop sleeps again.
     if (!changed.isEmpty() && !(writer_ && writer_->write(changed)))
-        repaint(changed);
+        update(changed);
     announceStageChanges(*this);
 }
 

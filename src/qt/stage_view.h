@@ -11,9 +11,10 @@
 
 class StageWriter;
 
-// Shows a scene on the window's colour (see paintStage). sync() repaints at once only
-// the places elements left and took (see changedArea; the driver paces the syncs to the
-// frames), straight to its window where a StageWriter can, else through Qt's repaint.
+// Shows a scene on the window's colour (see paintStage). sync() repaints only the places
+// elements left and took (see changedArea; the driver paces the syncs to the frames),
+// straight to its window at once where a StageWriter can, else through Qt's update, in
+// one frame with the rest of the window.
 // A click on a visible image acts like a button's: it is reported, with the name of the
 // topmost image under the pointer, when the button is released over the image it was
 // pressed on. Assistive technology is told of every change it can see (see
