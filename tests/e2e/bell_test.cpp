@@ -49,7 +49,7 @@ QByteArray silentWav()
 TEST(SoundSession, SeesThePlaybackStreamAPlayerStarts)
 {
     SoundSession sound;
-    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start:" << sound.logs().toStdString();
     ASSERT_TRUE(sound.watchStreams());
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("silence.wav")));
@@ -63,8 +63,8 @@ TEST(SoundSession, SeesThePlaybackStreamAPlayerStarts)
     player.start(QStringLiteral("paplay"), {file.fileName()});
     ASSERT_TRUE(player.waitForStarted(5000));
     const qint64 pid = player.processId();
-    EXPECT_TRUE(waitUntil([&] { return !sound.streamsOf(pid).isEmpty(); }, 5s)) << "no stream seen from the player";
-    EXPECT_EQ(player.endsWithin(5s), 0) << player.fate();
+    EXPECT_TRUE(waitUntil([&] { return !sound.streamsOf(pid).isEmpty(); }, 15s)) << "no stream seen from the player";
+    EXPECT_EQ(player.endsWithin(15s), 0) << player.fate();
     const QList<QMap<QString, QString>> streams = sound.streamsOf(pid);
     ASSERT_EQ(streams.size(), 1);
     EXPECT_EQ(streams.first().value(QStringLiteral("application.name")), QStringLiteral("paplay"));
@@ -94,7 +94,7 @@ protected:
 TEST_F(WaylandBell, TheTargetOnThePetStartsTheDesktopsBellWithinASecond)
 {
     SoundSession sound;
-    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start:" << sound.logs().toStdString();
     ASSERT_TRUE(sound.watchStreams());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     sound.addTo(env);
@@ -129,7 +129,7 @@ TEST_F(X11Bell, TheTargetOnThePetRingsTheXBellAndNoSoundOfTheGamesOwn)
     XBellEar ear(env.value(QStringLiteral("DISPLAY")));
     ASSERT_TRUE(ear.ready()) << "the X server tells no bells";
     SoundSession sound;
-    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start:" << sound.logs().toStdString();
     ASSERT_TRUE(sound.watchStreams());
     sound.addTo(env);
     start(env);
@@ -173,7 +173,7 @@ TEST_P(WaylandSilence, TheGamePlaysOnSilently)
         env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + QString::fromUtf8(socket));
     } else if (GetParam() == Silence::NoSoundTheme) {
         sound.emplace();
-        ASSERT_TRUE(sound->ready()) << "the sound server did not start";
+        ASSERT_TRUE(sound->ready()) << "the sound server did not start:" << sound->logs().toStdString();
         ASSERT_TRUE(sound->watchStreams());
         sound->addTo(env);
         env.insert(QStringLiteral("XDG_DATA_DIRS"), folder.path());

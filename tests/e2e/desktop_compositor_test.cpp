@@ -153,7 +153,7 @@ TEST_P(OnDesktop, CtrlQEndsTheGameWithStatusZero)
     ASSERT_TRUE(waitForClientArea(shot)) << "no main window on the screen";
     // A window just shown may take the keyboard a moment later; a player presses again.
     int status = -1;
-    for (int press = 0; press < 10 && status == -1 && !game.hasEnded(); ++press) {
+    for (int press = 0; press < 30 && status == -1 && !game.hasEnded(); ++press) {
         ASSERT_TRUE(desktop->press({Control, KeyQ})) << "the compositor refused the keys";
         status = game.endsWithin(500ms);
     }

@@ -20,7 +20,7 @@ TEST_F(MutterBell, TheTargetOnThePetStartsASoundStreamFromTheGameWithinASecond)
     MutterSession mutter;
     ASSERT_TRUE(mutter.ready()) << mutter.failure().toStdString();
     SoundSession sound;
-    ASSERT_TRUE(sound.ready()) << "the sound server did not start";
+    ASSERT_TRUE(sound.ready()) << "the sound server did not start:" << sound.logs().toStdString();
     ASSERT_TRUE(sound.watchStreams());
     QProcessEnvironment env = mutter.environment();
     sound.addTo(env);

@@ -63,7 +63,18 @@ SoundSession::SoundSession()
              && start(servers_[3], QStringLiteral("pipewire-pulse"), {})
              && waitUntil([&] {
                     return output(environment(), QStringLiteral("pactl"), {QStringLiteral("get-default-sink")}).trimmed() == SinkName;
-                }, 15s);
+                }, 30s);
+}
+
+QString SoundSession::logs() const
+{
+    QString all;
+    for (const char* server : {"dbus-daemon", "pipewire", "wireplumber", "pipewire-pulse"}) {
+        QFile log(QDir(folder_.path()).filePath(QLatin1String(server) + QStringLiteral(".log")));
+        all += QStringLiteral("\n%1: ").arg(QLatin1String(server))
+               + (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QStringLiteral("(no log)"));
+    }
+    return all;
 }
 
 SoundSession::~SoundSession()

@@ -17,6 +17,8 @@ public:
     ~SoundSession();
     // Whether the server runs and its session manager has chosen the silent sink.
     bool ready() const { return ready_; }
+    // What each of its servers printed, for a case that failed with them.
+    QString logs() const;
     // The variables that send a program's sounds to this server.
     void addTo(QProcessEnvironment& env) const;
 
