@@ -3,11 +3,11 @@
 #include "caption_fit.h"
 #include "fixed_window.h"
 #include "qt_driver.h"
+#include "qt_platform.h"
 #include "stage_view.h"
 #include "window_icon.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWindow>
@@ -22,7 +22,7 @@ const QColor MenuColour(0, 192, 192);
 // and a popup where the protocol puts it: over the main window.
 Qt::WindowType menuType()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Qt::Popup : Qt::Dialog;
+    return onWayland() ? Qt::Popup : Qt::Dialog;
 }
 
 } // namespace

@@ -30,6 +30,11 @@ void quitTheGame()
     QCoreApplication::exit(0);
 }
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void QtPlatform::quit()
 {
     quitTheGame();
@@ -38,7 +43,7 @@ void QtPlatform::quit()
 void QtPlatform::beep()
 {
     // On X11 the X bell becomes the desktop's sound; Qt's Wayland platform rings nothing.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (!onWayland()) {
         QApplication::beep();
         return;
     }

@@ -9,6 +9,9 @@ class DesktopBell;
 // Closes every window and ends the event loop with status 0: the game's one way of quitting.
 void quitTheGame();
 
+// Whether Qt opened a Wayland display, where the game cannot place its windows and Qt has no bell.
+bool onWayland();
+
 // The desktop the game runs on: its program folder, its bell and its way of ending.
 class QtPlatform : public Platform {
 public:
