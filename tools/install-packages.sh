@@ -22,6 +22,7 @@ packages="
     mutter gstreamer1.0-tools gstreamer1.0-pipewire
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     kwin-wayland kwin-style-breeze libwayland-dev plasma-wayland-protocols
+    sway grim
 "
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -7,6 +7,9 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 
+#include <cstring>
+#include <wayland-client.h>
+
 using namespace std::chrono_literals;
 
 CompositorSession::CompositorSession()
@@ -20,6 +23,11 @@ CompositorSession::~CompositorSession()
 {
     if (bus_)
         QDBusConnection::disconnectFromBus(bus_->name());
+    endServers();
+}
+
+void CompositorSession::endServers()
+{
     // The last started first: a compositor before the bus it serves on.
     for (auto server = servers_.rbegin(); server != servers_.rend(); ++server) {
         server->process->terminate();
@@ -28,6 +36,7 @@ CompositorSession::~CompositorSession()
             server->process->waitForFinished(3000);
         }
     }
+    servers_.clear();
 }
 
 QString CompositorSession::failure() const
@@ -152,4 +161,35 @@ std::optional<QPoint> findOnScreen(const QImage& shot, const QImage& picture)
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+struct Wanted {
+    const wl_interface& interface;
+    uint32_t version;
+    void* bound = nullptr;
+};
+
+void announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+{
+    auto& wanted = *static_cast<Wanted*>(data);
+    if (!wanted.bound && std::strcmp(interface, wanted.interface.name) == 0)
+        wanted.bound = wl_registry_bind(registry, name, &wanted.interface, std::min(version, wanted.version));
+}
+
+void withdrawn(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener Registry{announced, withdrawn};
+
+} // namespace
+
+void* bindGlobal(wl_display* display, const wl_interface& interface, uint32_t version)
+{
+    Wanted wanted{interface, version};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &Registry, &wanted);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    return wanted.bound;
 }

@@ -14,6 +14,9 @@
 #include <optional>
 #include <vector>
 
+struct wl_display;
+struct wl_interface;
+
 // A key as each desktop's input channel names it: by its evdev code where a Wayland
 // compositor takes input, by its keysym on an X server.
 struct Key {
@@ -71,6 +74,9 @@ protected:
     // Whether the condition holds within the timeout while every server still runs;
     // events are handled meanwhile, so that signals and calls from the bus come in.
     bool waitWhileServing(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+    // Ends every server of the session, the last started first; a session whose servers
+    // need its own folders ends them before the folders go.
+    void endServers();
     // Marks the session as started, or as failed at the step.
     void started() { ready_ = true; }
     void failedAt(const QString& step) { failedStep_ = step; }
@@ -93,3 +99,7 @@ private:
 // Where a picture stands in the screenshot, its whole self matching pixel for pixel, or
 // nothing when it is nowhere.
 std::optional<QPoint> findOnScreen(const QImage& shot, const QImage& picture);
+
+// The global of that interface the Wayland display offers, bound at the version given or
+// the display's own if lower, or null when it offers none.
+void* bindGlobal(wl_display* display, const wl_interface& interface, uint32_t version);

@@ -2,6 +2,7 @@
 #include "game_screen.h"
 #include "kwin_session.h"
 #include "mutter_session.h"
+#include "sway_session.h"
 #include "tool_run.h"
 #include "x_session.h"
 
@@ -19,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class Desktop { MutterWayland, MutterX11, KWinWayland };
+enum class Desktop { MutterWayland, MutterX11, KWinWayland, Sway };
 
 const char* name(Desktop desktop)
 {
@@ -27,6 +28,7 @@ const char* name(Desktop desktop)
     case Desktop::MutterWayland: return "MutterWayland";
     case Desktop::MutterX11: return "MutterX11";
     case Desktop::KWinWayland: return "KWinWayland";
+    case Desktop::Sway: return "Sway";
     }
     return "?";
 }
@@ -84,6 +86,7 @@ protected:
             desktop = std::make_unique<MutterSession>(*x);
             break;
         case Desktop::KWinWayland: desktop = std::make_unique<KWinSession>(); break;
+        case Desktop::Sway: desktop = std::make_unique<SwaySession>(); break;
         }
         ASSERT_TRUE(desktop->ready()) << desktop->failure().toStdString();
     }
@@ -220,7 +223,7 @@ std::optional<QPoint> maximiseButton(const QImage& shot, QPoint origin, int widt
     return QPoint((buttons[1].first + buttons[1].second) / 2, row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterWayland, Desktop::MutterX11, Desktop::KWinWayland),
+INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterWayland, Desktop::MutterX11, Desktop::KWinWayland, Desktop::Sway),
                          nameOf);
 
 // Where a Wayland client draws its own title bar, as Qt does on mutter.
@@ -314,6 +317,28 @@ TEST_P(OnMutterWayland, EachWindowsMaximiseButtonLeavesItWhereItWasAtItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnMutterWayland, ::testing::Values(Desktop::MutterWayland), nameOf);
+
+// sway tiles a window to fill the screen unless it floats; a window of one fixed size floats by itself.
+TEST(OnSway, TheGameFloatsAtItsOwnSizeRatherThanFillingTheScreen)
+{
+    SwaySession sway;
+    ASSERT_TRUE(sway.ready()) << sway.failure().toStdString();
+    TestProcess game;
+    game.setProcessEnvironment(sway.environment());
+    game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+    const QImage sun = builtIcon(QStringLiteral("sun.ico"));
+    std::optional<QPoint> sunAt;
+    std::optional<QRect> frame;
+    QImage shot;
+    ASSERT_TRUE(game.waitWhileRunning([&] {
+        return (sunAt = findOnScreen(shot = sway.screenshot(), sun)) && (frame = sway.frameOf(QStringLiteral("Pilemo")));
+    }, 30s)) << "no main window on the screen: " << game.fate();
+    const QRect client(*sunAt - SunPlace, MainWindowSize);
+    EXPECT_TRUE(frame->contains(client)) << "the frame " << describe(*frame) << " around the client area " << describe(client);
+    EXPECT_LE(frame->width(), MainWindowSize.width() + 8) << describe(*frame) << ": " << keep(shot, QStringLiteral("tiled")).toStdString();
+    EXPECT_LE(frame->height(), MainWindowSize.height() + 40) << describe(*frame) << ": " << keep(shot, QStringLiteral("tiled")).toStdString();
+}
 
 // The picture scaled smoothly to the size and drawn on the colour, as a title bar shows an icon.
 QImage onBar(const QImage& icon, QSize size, QRgb bar)

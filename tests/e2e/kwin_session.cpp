@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -23,17 +22,6 @@ namespace {
 const QString Socket = QStringLiteral("pilemo-kwin");
 constexpr uint32_t LeftButton = 0x110;  // BTN_LEFT
 const QString ReportPath = QStringLiteral("/io/github/pilemo/Report");
-
-void announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
-{
-    if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0)
-        *static_cast<org_kde_kwin_fake_input**>(data) = static_cast<org_kde_kwin_fake_input*>(
-            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, std::min(version, 4u)));
-}
-
-void withdrawn(void*, wl_registry*, uint32_t) {}
-
-const wl_registry_listener Registry{announced, withdrawn};
 
 // Everything written into the pipe until its writer closes it, waiting at most the timeout.
 std::optional<QByteArray> readToEnd(int fd, std::chrono::milliseconds timeout)
@@ -116,10 +104,7 @@ bool KWinSession::connectFakeInput()
         failedAt(QStringLiteral("no Wayland connection to KWin"));
         return false;
     }
-    wl_registry* registry = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry, &Registry, &input_);
-    wl_display_roundtrip(display_);
-    wl_registry_destroy(registry);
+    input_ = static_cast<org_kde_kwin_fake_input*>(bindGlobal(display_, org_kde_kwin_fake_input_interface, 4));
     if (!input_) {
         failedAt(QStringLiteral("KWin offers no fake input"));
         return false;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "compositor_session.h"
+
+struct wl_display;
+struct zwlr_virtual_pointer_v1;
+struct zwp_virtual_keyboard_v1;
+
+// sway for one test: a Wayland compositor on a headless 1024x768 output, with the tools
+// its users have: screenshots by grim, the windows' places from its own tree, and a
+// virtual pointer and keyboard, made before any game starts, for clicks and keys. sway
+// will not run as root, so a root test runs it as the unprivileged user, in a folder of
+// that user's own.
+class SwaySession : public CompositorSession {
+public:
+    SwaySession();
+    ~SwaySession() override;
+
+    QImage screenshot() override;
+    bool click(QPoint at) override;
+    bool press(const QList<Key>& keys) override;
+    std::optional<QRect> frameOf(const QString& title) override;
+
+protected:
+    void addTo(QProcessEnvironment& env) const override;
+
+private:
+    bool startSway();
+    bool connectInput();
+
+    QTemporaryDir own_;
+    QString socket_;
+    QString ipc_;
+    wl_display* display_ = nullptr;
+    zwlr_virtual_pointer_v1* pointer_ = nullptr;
+    zwp_virtual_keyboard_v1* keyboard_ = nullptr;
+};
