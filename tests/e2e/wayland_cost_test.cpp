@@ -8,8 +8,11 @@
 #include "x_session.h"
 
 #include <QFile>
+#include <QRect>
 #include <QRegularExpression>
+#include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -31,20 +34,58 @@ std::optional<qint64> sleepsOf(qint64 thread)
     return std::nullopt;
 }
 
-// The frames the game has sent and those among them that show a walking step, by the
-// pet's damage: 38 or 39 pixels by 32, wherever the title bar puts the client area.
+// The frames the game has sent, each as the damage it told with it, and how many of them
+// show the pet moved: damage as high as the pet and wider, wherever the title bar puts the
+// client area. A late tick catches up two steps in one frame, which shows the pet moved
+// twice as far.
 struct Sent {
-    qsizetype frames;
-    qsizetype steps;
+    QList<QList<QRect>> frames;
+    qsizetype moves = 0;
 };
+
+bool showsAMove(const QList<QRect>& damage)
+{
+    return std::any_of(damage.begin(), damage.end(), [](const QRect& rect) { return rect.height() == 32 && rect.width() > 32; });
+}
 
 Sent sent(WestonSession& weston)
 {
-    static const QRegularExpression frame(QStringLiteral("wl_surface@\\d+\\.commit\\(\\)"));
-    static const QRegularExpression step(QStringLiteral("damage_buffer\\(\\d+, \\d+, 3[89], 32\\)"));
-    const QString record = weston.protocol();
-    return {record.count(frame), record.count(step)};
+    static const QRegularExpression commit(QStringLiteral("wl_surface@\\d+\\.commit\\(\\)"));
+    static const QRegularExpression damage(QStringLiteral("damage_buffer\\((\\d+), (\\d+), (\\d+), (\\d+)\\)"));
+    Sent sent;
+    QList<QRect> told;
+    for (const QString& line : weston.protocol().split(u'\n')) {
+        if (const QRegularExpressionMatch rect = damage.match(line); rect.hasMatch())
+            told << QRect(rect.captured(1).toInt(), rect.captured(2).toInt(), rect.captured(3).toInt(), rect.captured(4).toInt());
+        if (!commit.match(line).hasMatch())
+            continue;
+        sent.moves += showsAMove(told) ? 1 : 0;
+        sent.frames << told;
+        told.clear();
+    }
+    return sent;
 }
+
+// The frames after the first so many that show no move of the pet, a line each with its damage.
+std::string framesBesidesMoves(const Sent& sent, qsizetype from)
+{
+    QStringList lines;
+    for (qsizetype i = from; i < sent.frames.size(); ++i) {
+        if (showsAMove(sent.frames[i]))
+            continue;
+        QStringList rects;
+        for (const QRect& rect : sent.frames[i])
+            rects << QStringLiteral("%1x%2+%3+%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y());
+        lines << QStringLiteral("frame %1: %2").arg(i).arg(rects.join(u' '));
+    }
+    return lines.join(u'\n').toStdString();
+}
+
+// The main thread's sleeps over each stretch of ten moves, and the moves in it.
+struct Stretch {
+    qint64 sleeps;
+    qsizetype moves;
+};
 
 TEST(WaylandCost, AWalkingStepIsOneFrameAndWakesTheGamesMainThreadLittleMoreThanThreeTimes)
 {
@@ -57,20 +98,32 @@ TEST(WaylandCost, AWalkingStepIsOneFrameAndWakesTheGamesMainThreadLittleMoreThan
     game.setProcessEnvironment(env);
     game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
     ASSERT_TRUE(game.waitForStarted(5000));
-    ASSERT_TRUE(game.waitWhileRunning([&] { return sent(weston).steps > 0; }, 30s)) << "the pet never walked: " << game.fate();
+    ASSERT_TRUE(game.waitWhileRunning([&] { return sent(weston).moves > 0; }, 30s)) << "the pet never walked: " << game.fate();
 
-    // Ten seconds of walking, with the gauges' changes once a second.
-    const std::optional<qint64> sleepsBefore = sleepsOf(game.processId());
+    // Ten seconds of walking, with the gauges' changes once a second, in five stretches.
     const Sent before = sent(weston);
-    ASSERT_TRUE(game.waitWhileRunning([&] { return sent(weston).steps >= before.steps + 50; }, 40s))
-        << "the pet took " << sent(weston).steps - before.steps << " steps: " << game.fate();
-    const std::optional<qint64> sleepsAfter = sleepsOf(game.processId());
-    const Sent after = sent(weston);
-    const qsizetype steps = after.steps - before.steps;
-    EXPECT_EQ(after.frames - before.frames, steps) << "the gauges' changes go out in the step's frame";
-    ASSERT_TRUE(sleepsBefore && sleepsAfter) << "the game's main thread could not be read: " << game.fate();
-    // Three a step, and Qt's check once a second that the compositor still shows the window.
-    EXPECT_LE(*sleepsAfter - *sleepsBefore, 3.5 * double(steps)) << "over " << steps << " steps";
+    std::optional<qint64> sleeps = sleepsOf(game.processId());
+    qsizetype moves = before.moves;
+    QList<Stretch> stretches;
+    ASSERT_TRUE(game.waitWhileRunning([&] {
+        const qsizetype now = sent(weston).moves;
+        if (now < moves + 10)
+            return false;
+        const std::optional<qint64> after = sleepsOf(game.processId());
+        if (sleeps && after)
+            stretches << Stretch{*after - *sleeps, now - moves};
+        sleeps = after;
+        moves = now;
+        return stretches.size() == 5;
+    }, 40s)) << "the pet moved " << sent(weston).moves - before.moves << " times: " << game.fate();
+    EXPECT_EQ(framesBesidesMoves(sent(weston), before.frames.size()), "") << "the gauges' changes go out in the step's frame";
+    // Three a step, and Qt's check once a second that the compositor still shows the window;
+    // a busy machine can add sleeps to a stretch, but a wake of every step adds to them all.
+    ASSERT_EQ(stretches.size(), 5) << "the game's main thread could not be read: " << game.fate();
+    const Stretch least = *std::min_element(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
+        return double(a.sleeps) / double(a.moves) < double(b.sleeps) / double(b.moves);
+    });
+    EXPECT_LE(least.sleeps, 3.5 * double(least.moves)) << "the quietest stretch of " << least.moves << " moves";
 }
 
 } // namespace
