@@ -21,7 +21,7 @@ packages="
     libc-l10n qt6-gtk-platformtheme
     mutter gstreamer1.0-tools gstreamer1.0-pipewire
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    kwin-wayland kwin-style-breeze libwayland-dev plasma-wayland-protocols
+    kwin-wayland kwin-x11 kwin-style-breeze libwayland-dev plasma-wayland-protocols
     sway grim
 "
 

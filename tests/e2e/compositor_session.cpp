@@ -132,6 +132,21 @@ bool CompositorSession::waitWhileServing(const std::function<bool()>& condition,
     return held && !stopped;
 }
 
+bool CompositorSession::startWindowManager(const XSession& x, const QString& program, const QStringList& args, const QString& busName)
+{
+    QProcessEnvironment env = baseEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.environment().value(QStringLiteral("DISPLAY")));
+    startServer(program, program, args, env);
+    const bool holds = waitForName(busName, 20s) && waitWhileServing([&] {
+        return x.query(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .value_or(QString())
+            .contains(QStringLiteral("window id"));
+    }, 10s);
+    if (!holds)
+        failedAt(program + QStringLiteral(" did not take the X screen"));
+    return holds;
+}
+
 bool CompositorSession::waitForName(const QString& name, std::chrono::milliseconds timeout)
 {
     return waitWhileServing([&] { return bus().interface()->isServiceRegistered(name).value(); }, timeout);

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class Desktop { MutterWayland, MutterX11, KWinWayland, Sway };
+enum class Desktop { MutterWayland, MutterX11, KWinWayland, KWinX11, Sway };
 
 const char* name(Desktop desktop)
 {
@@ -28,6 +28,7 @@ const char* name(Desktop desktop)
     case Desktop::MutterWayland: return "MutterWayland";
     case Desktop::MutterX11: return "MutterX11";
     case Desktop::KWinWayland: return "KWinWayland";
+    case Desktop::KWinX11: return "KWinX11";
     case Desktop::Sway: return "Sway";
     }
     return "?";
@@ -86,6 +87,11 @@ protected:
             desktop = std::make_unique<MutterSession>(*x);
             break;
         case Desktop::KWinWayland: desktop = std::make_unique<KWinSession>(); break;
+        case Desktop::KWinX11:
+            x = std::make_unique<XSession>();
+            ASSERT_TRUE(x->ready()) << "Xvfb did not start";
+            desktop = std::make_unique<KWinSession>(*x);
+            break;
         case Desktop::Sway: desktop = std::make_unique<SwaySession>(); break;
         }
         ASSERT_TRUE(desktop->ready()) << desktop->failure().toStdString();
@@ -223,7 +229,7 @@ std::optional<QPoint> maximiseButton(const QImage& shot, QPoint origin, int widt
     return QPoint((buttons[1].first + buttons[1].second) / 2, row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterWayland, Desktop::MutterX11, Desktop::KWinWayland, Desktop::Sway),
+INSTANTIATE_TEST_SUITE_P(Desktops, OnDesktop, ::testing::Values(Desktop::MutterWayland, Desktop::MutterX11, Desktop::KWinWayland, Desktop::KWinX11, Desktop::Sway),
                          nameOf);
 
 // Where a Wayland client draws its own title bar, as Qt does on mutter.

@@ -1,12 +1,12 @@
 #include "mutter_session.h"
 
 #include "tool_run.h"
+#include "x_desktop.h"
 #include "x_session.h"
 
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QFile>
-#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -102,25 +102,15 @@ bool MutterSession::startRemoteDesktop()
 
 bool MutterSession::startX11()
 {
-    QProcessEnvironment env = baseEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x_->environment().value(QStringLiteral("DISPLAY")));
-    startServer(QStringLiteral("mutter"), QStringLiteral("mutter"), {QStringLiteral("--x11"), QStringLiteral("--replace")}, env);
-    // A window manager holds the screen's WM_S0 selection; mutter's own bus name comes after.
-    if (!waitForName(QStringLiteral("org.gnome.Mutter.DisplayConfig"), 20s)
-        || !waitWhileServing([&] { return x_->query(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                                              .value_or(QString()).contains(QStringLiteral("window id")); }, 10s)) {
-        failedAt(QStringLiteral("mutter did not take the X screen"));
-        return false;
-    }
-    return true;
+    // mutter's own bus name comes once it holds the screen.
+    return startWindowManager(*x_, QStringLiteral("mutter"), {QStringLiteral("--x11"), QStringLiteral("--replace")},
+                              QStringLiteral("org.gnome.Mutter.DisplayConfig"));
 }
 
 void MutterSession::addTo(QProcessEnvironment& env) const
 {
     if (x_) {
-        env.insert(QStringLiteral("DISPLAY"), x_->environment().value(QStringLiteral("DISPLAY")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        XDesktop::addTo(env, *x_);
     } else {
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), Socket);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
@@ -131,14 +121,8 @@ void MutterSession::addTo(QProcessEnvironment& env) const
 
 QImage MutterSession::screenshot()
 {
-    if (x_) {
-        QProcess import;
-        import.setProcessEnvironment(x_->environment());
-        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-        if (!import.waitForFinished(10000) || import.exitStatus() != QProcess::NormalExit || import.exitCode() != 0)
-            return {};
-        return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-    }
+    if (x_)
+        return XDesktop::screenshot(*x_);
     // One frame of the monitor's stream, as PipeWire hands it to any client.
     const QString file = path(QStringLiteral("screen.png"));
     QFile::remove(file);
@@ -161,8 +145,7 @@ bool MutterSession::remote(const QString& method, const QVariantList& args)
 bool MutterSession::click(QPoint at)
 {
     if (x_)
-        return x_->query(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                                     QStringLiteral("click"), QStringLiteral("1")}).has_value();
+        return XDesktop::click(*x_, at);
     return remote(QStringLiteral("NotifyPointerMotionAbsolute"), {stream_, double(at.x()), double(at.y())})
            && remote(QStringLiteral("NotifyPointerButton"), {LeftButton, true})
            && remote(QStringLiteral("NotifyPointerButton"), {LeftButton, false});
@@ -170,14 +153,8 @@ bool MutterSession::click(QPoint at)
 
 bool MutterSession::press(const QList<Key>& keys)
 {
-    if (x_) {
-        QStringList args;
-        for (const Key& key : keys)
-            args << QStringLiteral("keydown") << QString::fromLatin1(key.keysym);
-        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-            args << QStringLiteral("keyup") << QString::fromLatin1(key->keysym);
-        return x_->query(QStringLiteral("xdotool"), args).has_value();
-    }
+    if (x_)
+        return XDesktop::press(*x_, keys);
     bool taken = true;
     for (const Key& key : keys)
         taken = remote(QStringLiteral("NotifyKeyboardKeycode"), {key.code, true}) && taken;
@@ -190,25 +167,7 @@ std::optional<QRect> MutterSession::frameOf(const QString& title)
 {
     if (!x_)
         return std::nullopt;
-    const auto found = x_->windows(QStringLiteral("^%1$").arg(QRegularExpression::escape(title)));
-    if (!found || found->size() != 1)
-        return std::nullopt;
-    const QString window = QString::number(found->first());
-    // xwininfo tells where the client stands on the screen inside its frame.
-    static const QRegularExpression client(QStringLiteral("Absolute upper-left X: +(-?\\d+).*Absolute upper-left Y: +(-?\\d+)"
-                                                          ".*Width: (\\d+).*Height: (\\d+)"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-    // The frame's borders around the client: left, right, top and bottom.
-    static const QRegularExpression borders(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
-    const QRegularExpressionMatch inside
-        = client.match(x_->query(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).value_or(QString()));
-    const QRegularExpressionMatch around = borders.match(
-        x_->query(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}).value_or(QString()));
-    if (!inside.hasMatch() || !around.hasMatch())
-        return std::nullopt;
-    auto number = [](const QRegularExpressionMatch& match, int field) { return match.captured(field).toInt(); };
-    return QRect(number(inside, 1), number(inside, 2), number(inside, 3), number(inside, 4))
-        .adjusted(-number(around, 1), -number(around, 3), number(around, 2), number(around, 4));
+    return XDesktop::frameOf(*x_, title);
 }
 
 #include "mutter_session.moc"
