@@ -79,19 +79,16 @@ class OnDesktop : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override
     {
-        switch (GetParam()) {
+        const Desktop on = GetParam();
+        if (on == Desktop::MutterX11 || on == Desktop::KWinX11) {
+            x = std::make_unique<XSession>();
+            ASSERT_TRUE(x->ready()) << "Xvfb did not start";
+        }
+        switch (on) {
         case Desktop::MutterWayland: desktop = std::make_unique<MutterSession>(); break;
-        case Desktop::MutterX11:
-            x = std::make_unique<XSession>();
-            ASSERT_TRUE(x->ready()) << "Xvfb did not start";
-            desktop = std::make_unique<MutterSession>(*x);
-            break;
+        case Desktop::MutterX11: desktop = std::make_unique<MutterSession>(*x); break;
         case Desktop::KWinWayland: desktop = std::make_unique<KWinSession>(); break;
-        case Desktop::KWinX11:
-            x = std::make_unique<XSession>();
-            ASSERT_TRUE(x->ready()) << "Xvfb did not start";
-            desktop = std::make_unique<KWinSession>(*x);
-            break;
+        case Desktop::KWinX11: desktop = std::make_unique<KWinSession>(*x); break;
         case Desktop::Sway: desktop = std::make_unique<SwaySession>(); break;
         }
         ASSERT_TRUE(desktop->ready()) << desktop->failure().toStdString();
@@ -324,6 +321,31 @@ TEST_P(OnMutterWayland, EachWindowsMaximiseButtonLeavesItWhereItWasAtItsSize)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnMutterWayland, ::testing::Values(Desktop::MutterWayland), nameOf);
 
+// The main window as the desktop shows it: where its client area stands, found by the
+// sun, the frame the desktop tells, and the screenshot it was found in.
+struct Shown {
+    QPoint origin;
+    QRect frame;
+    QImage shot;
+};
+
+// The main window once the desktop shows it and tells its frame; nothing when the game
+// ended or half a minute passed.
+std::optional<Shown> waitUntilShown(CompositorSession& desktop, TestProcess& game)
+{
+    const QImage sun = builtIcon(QStringLiteral("sun.ico"));
+    Shown shown;
+    std::optional<QPoint> sunAt;
+    std::optional<QRect> frame;
+    if (!game.waitWhileRunning([&] {
+            return (sunAt = findOnScreen(shown.shot = desktop.screenshot(), sun)) && (frame = desktop.frameOf(QStringLiteral("Pilemo")));
+        }, 30s))
+        return std::nullopt;
+    shown.origin = *sunAt - SunPlace;
+    shown.frame = *frame;
+    return shown;
+}
+
 // sway tiles a window to fill the screen unless it floats; a window of one fixed size floats by itself.
 TEST(OnSway, TheGameFloatsAtItsOwnSizeRatherThanFillingTheScreen)
 {
@@ -333,17 +355,14 @@ TEST(OnSway, TheGameFloatsAtItsOwnSizeRatherThanFillingTheScreen)
     game.setProcessEnvironment(sway.environment());
     game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
     ASSERT_TRUE(game.waitForStarted(5000));
-    const QImage sun = builtIcon(QStringLiteral("sun.ico"));
-    std::optional<QPoint> sunAt;
-    std::optional<QRect> frame;
-    QImage shot;
-    ASSERT_TRUE(game.waitWhileRunning([&] {
-        return (sunAt = findOnScreen(shot = sway.screenshot(), sun)) && (frame = sway.frameOf(QStringLiteral("Pilemo")));
-    }, 30s)) << "no main window on the screen: " << game.fate();
-    const QRect client(*sunAt - SunPlace, MainWindowSize);
-    EXPECT_TRUE(frame->contains(client)) << "the frame " << describe(*frame) << " around the client area " << describe(client);
-    EXPECT_LE(frame->width(), MainWindowSize.width() + 8) << describe(*frame) << ": " << keep(shot, QStringLiteral("tiled")).toStdString();
-    EXPECT_LE(frame->height(), MainWindowSize.height() + 40) << describe(*frame) << ": " << keep(shot, QStringLiteral("tiled")).toStdString();
+    const std::optional<Shown> shown = waitUntilShown(sway, game);
+    ASSERT_TRUE(shown) << "no main window on the screen: " << game.fate();
+    const QRect& frame = shown->frame;
+    const QImage& shot = shown->shot;
+    const QRect client(shown->origin, MainWindowSize);
+    EXPECT_TRUE(frame.contains(client)) << "the frame " << describe(frame) << " around the client area " << describe(client);
+    EXPECT_LE(frame.width(), MainWindowSize.width() + 8) << describe(frame) << ": " << keep(shot, QStringLiteral("tiled")).toStdString();
+    EXPECT_LE(frame.height(), MainWindowSize.height() + 40) << describe(frame) << ": " << keep(shot, QStringLiteral("tiled")).toStdString();
 }
 
 // The picture scaled smoothly to the size and drawn on the colour, as a title bar shows an icon.
@@ -385,19 +404,16 @@ TEST(OnKWin, TheInstalledGameShowsItsOwnIconOnTheTitleBar)
     game.start(prefix.filePath(QStringLiteral(PILEMO_INSTALL_BINDIR "/pilemo")), {});
     ASSERT_TRUE(game.waitForStarted(5000));
 
-    const QImage sun = builtIcon(QStringLiteral("sun.ico"));
-    std::optional<QPoint> sunAt;
-    std::optional<QRect> frame;
-    QImage shot;
-    ASSERT_TRUE(game.waitWhileRunning([&] {
-        return (sunAt = findOnScreen(shot = kwin.screenshot(), sun)) && (frame = kwin.frameOf(QStringLiteral("Pilemo")));
-    }, 30s)) << "no main window on the screen: " << game.fate();
-    const QPoint origin = *sunAt - SunPlace;
+    const std::optional<Shown> shown = waitUntilShown(kwin, game);
+    ASSERT_TRUE(shown) << "no main window on the screen: " << game.fate();
+    const QPoint origin = shown->origin;
+    const QRect& frame = shown->frame;
+    const QImage& shot = shown->shot;
     // The icon stands at the title bar's left end, alone there on the bar's colour inside
     // the frame's rounded corner.
-    const int barHeight = origin.y() - frame->top();
-    const QRect leftEnd(frame->left() + 4, frame->top() + 4, barHeight, barHeight - 8);
-    const QRgb bar = shot.pixel(frame->left() + frame->width() / 4, frame->top() + 2);
+    const int barHeight = origin.y() - frame.top();
+    const QRect leftEnd(frame.left() + 4, frame.top() + 4, barHeight, barHeight - 8);
+    const QRgb bar = shot.pixel(frame.left() + frame.width() / 4, frame.top() + 2);
     QRect icon;
     for (int y = leftEnd.top(); y <= leftEnd.bottom(); ++y) {
         for (int x = leftEnd.left(); x <= leftEnd.right(); ++x) {
