@@ -49,14 +49,14 @@ unsigned long RunningGame::waitForMainWindow(std::chrono::milliseconds timeout)
 Frame RunningGame::grab(unsigned long window) const
 {
     // A capture can fail on a busy machine; what the window showed is then unknown, so
-    // try again rather than judge an empty picture.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // try again rather than judge an empty picture, while the game still runs.
+    for (int attempt = 0; attempt < 5 && game.state() == QProcess::Running; ++attempt) {
         const qint64 from = clock.elapsed();
         QImage shot = x.screenshot(window);
         if (!shot.isNull())
             return {shot, {from, clock.elapsed()}};
     }
-    ADD_FAILURE() << "no screenshot of window " << window << " could be taken";
+    ADD_FAILURE() << "no screenshot of window " << window << " could be taken" << (game.state() == QProcess::Running ? "" : ": the game has ended");
     return {};
 }
 

@@ -45,9 +45,12 @@ QString output(const QProcessEnvironment& env, const QString& program, const QSt
 SoundSession::SoundSession()
 {
     const QDir folder(folder_.path());
-    if (!folder.mkpath(QStringLiteral("run")) || !folder.mkpath(QStringLiteral("home/.config/pipewire/pipewire.conf.d")))
+    // The pulse server's folder is made before any server or client could: the server
+    // gives up when a client makes it between its look and its own making.
+    if (!folder.mkpath(QStringLiteral("run/pulse")) || !folder.mkpath(QStringLiteral("home/.config/pipewire/pipewire.conf.d")))
         return;
-    QFile::setPermissions(folder.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* own : {"run", "run/pulse"})
+        QFile::setPermissions(folder.filePath(QLatin1String(own)), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile sink(folder.filePath(QStringLiteral("home/.config/pipewire/pipewire.conf.d/silent-sink.conf")));
     if (!sink.open(QIODevice::WriteOnly) || sink.write(SilentSink) < 0)
         return;

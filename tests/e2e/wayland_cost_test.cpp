@@ -37,7 +37,8 @@ std::optional<qint64> sleepsOf(qint64 thread)
 // The frames the game has sent, each as the damage it told with it, and how many of them
 // show the pet moved: damage as high as the pet and wider, wherever the title bar puts the
 // client area. A late tick catches up two steps in one frame, which shows the pet moved
-// twice as far.
+// twice as far. A commit with no damage shows nothing new (Qt makes one to take up the
+// compositor's configure), so it is no frame.
 struct Sent {
     QList<QList<QRect>> frames;
     qsizetype moves = 0;
@@ -57,7 +58,7 @@ Sent sent(WestonSession& weston)
     for (const QString& line : weston.protocol().split(u'\n')) {
         if (const QRegularExpressionMatch rect = damage.match(line); rect.hasMatch())
             told << QRect(rect.captured(1).toInt(), rect.captured(2).toInt(), rect.captured(3).toInt(), rect.captured(4).toInt());
-        if (!commit.match(line).hasMatch())
+        if (!commit.match(line).hasMatch() || told.isEmpty())
             continue;
         sent.moves += showsAMove(told) ? 1 : 0;
         sent.frames << told;
