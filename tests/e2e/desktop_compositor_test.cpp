@@ -365,6 +365,31 @@ TEST(OnSway, TheGameFloatsAtItsOwnSizeRatherThanFillingTheScreen)
     EXPECT_LE(frame.height(), MainWindowSize.height() + 40) << describe(frame) << ": " << keep(shot, QStringLiteral("tiled")).toStdString();
 }
 
+// sway's own full-screen command, which its users bind to a key: the game refuses the
+// state and stays where it was, at its size.
+TEST(OnSway, ItsFullScreenCommandLeavesTheWindowWhereItWasAtItsSize)
+{
+    SwaySession sway;
+    ASSERT_TRUE(sway.ready()) << sway.failure().toStdString();
+    QProcessEnvironment env = sway.environment();
+    env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));  // the requests it makes, on its standard error
+    TestProcess game;
+    game.setProcessEnvironment(env);
+    game.start(BuildDir + QStringLiteral("bin/pilemo"), {});
+    ASSERT_TRUE(game.waitForStarted(5000));
+    const std::optional<Shown> before = waitUntilShown(sway, game);
+    ASSERT_TRUE(before) << "no main window on the screen";
+
+    ASSERT_TRUE(sway.command(QStringLiteral("[app_id=\"io.github.pilemo.pilemo\"] fullscreen enable")));
+    ASSERT_TRUE(game.waitWhileRunning([&] { return game.errors().contains(".unset_fullscreen("); }, 10s))
+        << "the game never refused the full screen";
+    std::optional<Shown> after;
+    EXPECT_TRUE(game.waitWhileRunning([&] {
+        return (after = waitUntilShown(sway, game)) && after->frame == before->frame && after->origin == before->origin;
+    }, 10s)) << "the frame " << describe(before->frame) << " became " << (after ? describe(after->frame) : std::string("none")) << ": "
+             << (after ? keep(after->shot, QStringLiteral("full-screen")).toStdString() : std::string());
+}
+
 // The picture scaled smoothly to the size and drawn on the colour, as a title bar shows an icon.
 QImage onBar(const QImage& icon, QSize size, QRgb bar)
 {

@@ -269,3 +269,9 @@ std::optional<QRect> SwaySession::frameOf(const QString& title)
         return std::nullopt;  // none, or two windows of that title: no one answer
     return frames.first();
 }
+
+bool SwaySession::command(const QString& command)
+{
+    const ToolResult done = runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("-s"), ipc_, QStringLiteral("-r"), command}, environment(), 10s);
+    return done.status == 0 && done.output.contains(QStringLiteral("\"success\": true"));
+}

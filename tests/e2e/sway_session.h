@@ -20,6 +20,8 @@ public:
     bool click(QPoint at) override;
     bool press(const QList<Key>& keys) override;
     std::optional<QRect> frameOf(const QString& title) override;
+    // Has sway carry out one of its commands, as a key its user bound would; false when it refused.
+    bool command(const QString& command);
 
 protected:
     void addTo(QProcessEnvironment& env) const override;
