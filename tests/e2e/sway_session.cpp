@@ -115,50 +115,28 @@ SwaySession::~SwaySession()
         zwp_virtual_keyboard_v1_destroy(keyboard_);
     if (display_)
         wl_display_disconnect(display_);
-    // sway's runtime folder goes with this session, before the servers would.
+    // sway ends before its folder, which goes with this session's members.
     endServers();
 }
 
 bool SwaySession::startSway()
 {
-    const SwayUser user = swayUser();
-    const QDir own(own_.path());
-    const QString config = own.filePath(QStringLiteral("config"));
-    QFile file(config);
-    if (!own.mkpath(QStringLiteral("runtime")) || !own.mkpath(QStringLiteral("home")) || !file.open(QIODevice::WriteOnly)) {
-        failedAt(QStringLiteral("sway's folder could not be made"));
+    if (!prepareFolder()) {
+        failedAt(QStringLiteral("sway's folder could not be made and given to its user"));
         return false;
     }
-    file.write("output HEADLESS-1 resolution 1024x768\n");
-    file.close();
-    for (const QString& name : {QString(), QStringLiteral("runtime"), QStringLiteral("home"), QStringLiteral("config")}) {
-        if (chown(qPrintable(own.filePath(name)), user.uid, user.gid) != 0) {
-            failedAt(QStringLiteral("sway's folder could not be given to its user"));
-            return false;
-        }
-    }
-    QFile::setPermissions(own.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    QProcessEnvironment env = baseEnvironment();
-    env.insert(QStringLiteral("HOME"), own.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own.filePath(QStringLiteral("runtime")));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DBUS_SESSION_BUS_ADDRESS"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-    env.insert(QStringLiteral("WLR_HEADLESS_OUTPUTS"), QStringLiteral("1"));
-    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-    const QStringList sway{QStringLiteral("sway"), QStringLiteral("-c"), config};
+    const SwayUser user = swayUser();
+    const QStringList sway{QStringLiteral("sway"), QStringLiteral("-c"), own_.filePath(QStringLiteral("config"))};
     if (geteuid() == 0)
         startServer(QStringLiteral("sway"), QStringLiteral("setpriv"),
                     QStringList{QStringLiteral("--reuid=%1").arg(user.uid), QStringLiteral("--regid=%1").arg(user.gid),
                                 QStringLiteral("--clear-groups"), QStringLiteral("--")}
                         + sway,
-                    env);
+                    swayEnvironment());
     else
-        startServer(QStringLiteral("sway"), sway.first(), sway.mid(1), env);
+        startServer(QStringLiteral("sway"), sway.first(), sway.mid(1), swayEnvironment());
 
-    const QDir runtime(own.filePath(QStringLiteral("runtime")));
+    const QDir runtime(own_.filePath(QStringLiteral("runtime")));
     const bool offered = waitWhileServing([&] {
         const QStringList sockets = runtime.entryList({QStringLiteral("wayland-*")}, QDir::System);
         const QStringList ipc = runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
@@ -168,11 +146,40 @@ bool SwaySession::startSway()
         ipc_ = runtime.filePath(ipc.first());
         return true;
     }, 20s);
-    if (!offered) {
+    if (!offered)
         failedAt(QStringLiteral("sway offered no Wayland socket and no IPC socket"));
+    return offered;
+}
+
+bool SwaySession::prepareFolder()
+{
+    const QDir own(own_.path());
+    QFile config(own.filePath(QStringLiteral("config")));
+    if (!own.mkpath(QStringLiteral("runtime")) || !own.mkpath(QStringLiteral("home")) || !config.open(QIODevice::WriteOnly)
+        || config.write("output HEADLESS-1 resolution 1024x768\n") < 0)
         return false;
+    config.close();
+    const SwayUser user = swayUser();
+    for (const QString& name : {QString(), QStringLiteral("runtime"), QStringLiteral("home"), QStringLiteral("config")}) {
+        if (chown(qPrintable(own.filePath(name)), user.uid, user.gid) != 0)
+            return false;
     }
-    return true;
+    return QFile::setPermissions(own.filePath(QStringLiteral("runtime")),
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QProcessEnvironment SwaySession::swayEnvironment() const
+{
+    QProcessEnvironment env = baseEnvironment();
+    env.insert(QStringLiteral("HOME"), own_.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), own_.filePath(QStringLiteral("runtime")));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "DBUS_SESSION_BUS_ADDRESS"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+    env.insert(QStringLiteral("WLR_HEADLESS_OUTPUTS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+    return env;
 }
 
 bool SwaySession::connectInput()

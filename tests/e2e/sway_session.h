@@ -28,6 +28,10 @@ protected:
 
 private:
     bool startSway();
+    // sway's configuration, home and runtime folder, owned by the user it runs as.
+    bool prepareFolder();
+    // sway's own environment, its folders in place of the session's.
+    QProcessEnvironment swayEnvironment() const;
     bool connectInput();
 
     QTemporaryDir own_;
