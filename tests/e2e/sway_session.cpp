@@ -23,6 +23,9 @@ namespace {
 
 constexpr uint32_t LeftButton = 0x110;  // BTN_LEFT
 constexpr QSize Screen(1024, 768);
+// One output of the screen's size, and no X server: nothing the game needs, and it would
+// take a socket in the machine's shared X folder.
+constexpr char Config[] = "output HEADLESS-1 resolution 1024x768\nxwayland disable\n";
 
 // Who runs sway: the test's own user, or where that is root, the unprivileged one.
 struct SwayUser {
@@ -156,7 +159,7 @@ bool SwaySession::prepareFolder()
     const QDir own(own_.path());
     QFile config(own.filePath(QStringLiteral("config")));
     if (!own.mkpath(QStringLiteral("runtime")) || !own.mkpath(QStringLiteral("home")) || !config.open(QIODevice::WriteOnly)
-        || config.write("output HEADLESS-1 resolution 1024x768\n") < 0)
+        || config.write(Config) < 0)
         return false;
     config.close();
     const SwayUser user = swayUser();
