@@ -60,6 +60,14 @@ QProcessEnvironment CompositorSession::environment() const
     return env;
 }
 
+void CompositorSession::addWayland(QProcessEnvironment& env, const QString& socket, const QString& desktop)
+{
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+}
+
 QProcessEnvironment CompositorSession::baseEnvironment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -130,21 +138,6 @@ bool CompositorSession::waitWhileServing(const std::function<bool()>& condition,
         return condition() || (stopped = !serversRun());
     }, timeout);
     return held && !stopped;
-}
-
-bool CompositorSession::startWindowManager(const XSession& x, const QString& program, const QStringList& args, const QString& busName)
-{
-    QProcessEnvironment env = baseEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), x.environment().value(QStringLiteral("DISPLAY")));
-    startServer(program, program, args, env);
-    const bool holds = waitForName(busName, 20s) && waitWhileServing([&] {
-        return x.query(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .value_or(QString())
-            .contains(QStringLiteral("window id"));
-    }, 10s);
-    if (!holds)
-        failedAt(program + QStringLiteral(" did not take the X screen"));
-    return holds;
 }
 
 bool CompositorSession::waitForName(const QString& name, std::chrono::milliseconds timeout)

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class XSession;
 struct wl_display;
 struct wl_interface;
 
@@ -59,6 +58,8 @@ public:
 protected:
     CompositorSession();
     virtual void addTo(QProcessEnvironment& env) const = 0;
+    // The variables that put a Qt program on the Wayland display of that socket, in the desktop of that name.
+    static void addWayland(QProcessEnvironment& env, const QString& socket, const QString& desktop);
 
     QString path(const QString& name) const { return folder_.filePath(name); }
     // The variables every server and client of this session shares: its runtime folder,
@@ -72,9 +73,6 @@ protected:
     QDBusConnection& bus() { return *bus_; }
     // Whether the bus name has an owner within the timeout, while every server still runs.
     bool waitForName(const QString& name, std::chrono::milliseconds timeout);
-    // Starts the window manager on the X server and waits until it holds the screen: its
-    // name on the session's bus, then the screen's check window.
-    bool startWindowManager(const XSession& x, const QString& program, const QStringList& args, const QString& busName);
     // Whether the condition holds within the timeout while every server still runs;
     // events are handled meanwhile, so that signals and calls from the bus come in.
     bool waitWhileServing(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

@@ -86,9 +86,9 @@ protected:
         }
         switch (on) {
         case Desktop::MutterWayland: desktop = std::make_unique<MutterSession>(); break;
-        case Desktop::MutterX11: desktop = std::make_unique<MutterSession>(*x); break;
+        case Desktop::MutterX11: desktop = std::make_unique<XDesktopSession>(*x, mutterOnX11()); break;
         case Desktop::KWinWayland: desktop = std::make_unique<KWinSession>(); break;
-        case Desktop::KWinX11: desktop = std::make_unique<KWinSession>(*x); break;
+        case Desktop::KWinX11: desktop = std::make_unique<XDesktopSession>(*x, kwinOnX11()); break;
         case Desktop::Sway: desktop = std::make_unique<SwaySession>(); break;
         }
         ASSERT_TRUE(desktop->ready()) << desktop->failure().toStdString();

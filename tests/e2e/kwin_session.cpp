@@ -1,6 +1,5 @@
 #include "kwin_session.h"
 
-#include "x_desktop.h"
 #include "x_session.h"
 
 #include "fake-input-client-protocol.h"
@@ -63,10 +62,9 @@ KWinSession::KWinSession(const QStringList& dataDirs) : dataDirs_(dataDirs)
         started();
 }
 
-KWinSession::KWinSession(const XSession& x) : x_(&x)
+WindowManager kwinOnX11()
 {
-    if (startBus() && startWindowManager(x, QStringLiteral("kwin_x11"), {QStringLiteral("--replace")}, QStringLiteral("org.kde.KWin")))
-        started();
+    return {QStringLiteral("kwin_x11"), {QStringLiteral("--replace")}, QStringLiteral("org.kde.KWin"), QStringLiteral("KDE")};
 }
 
 KWinSession::~KWinSession()
@@ -122,22 +120,13 @@ bool KWinSession::connectFakeInput()
 
 void KWinSession::addTo(QProcessEnvironment& env) const
 {
-    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
-    if (x_) {
-        XDesktop::addTo(env, *x_);
-        return;
-    }
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), Socket);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    addWayland(env, Socket, QStringLiteral("KDE"));
     if (!dataDirs_.isEmpty())
         env.insert(QStringLiteral("XDG_DATA_DIRS"), (dataDirs_ + QStringList{QStringLiteral("/usr/share")}).join(u':'));
 }
 
 QImage KWinSession::screenshot()
 {
-    if (x_)
-        return XDesktop::screenshot(*x_);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return {};
@@ -163,8 +152,6 @@ QImage KWinSession::screenshot()
 
 bool KWinSession::click(QPoint at)
 {
-    if (x_)
-        return XDesktop::click(*x_, at);
     org_kde_kwin_fake_input_pointer_motion_absolute(input_, wl_fixed_from_int(at.x()), wl_fixed_from_int(at.y()));
     org_kde_kwin_fake_input_button(input_, LeftButton, WL_POINTER_BUTTON_STATE_PRESSED);
     org_kde_kwin_fake_input_button(input_, LeftButton, WL_POINTER_BUTTON_STATE_RELEASED);
@@ -173,8 +160,6 @@ bool KWinSession::click(QPoint at)
 
 bool KWinSession::press(const QList<Key>& keys)
 {
-    if (x_)
-        return XDesktop::press(*x_, keys);
     for (const Key& key : keys)
         org_kde_kwin_fake_input_keyboard_key(input_, key.code, WL_KEYBOARD_KEY_STATE_PRESSED);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key)
@@ -210,8 +195,6 @@ std::optional<QString> KWinSession::runScript(const QString& source)
 
 std::optional<QRect> KWinSession::frameOf(const QString& title)
 {
-    if (x_)
-        return XDesktop::frameOf(*x_, title);
     // Each toplevel's frame and caption, a line each.
     const auto windows = runScript(QStringLiteral(
         "const lines = workspace.clientList().map(c => [c.frameGeometry.x, c.frameGeometry.y, c.frameGeometry.width,"

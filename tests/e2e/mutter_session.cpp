@@ -1,8 +1,6 @@
 #include "mutter_session.h"
 
 #include "tool_run.h"
-#include "x_desktop.h"
-#include "x_session.h"
 
 #include <QDBusInterface>
 #include <QDBusReply>
@@ -32,12 +30,6 @@ public slots:
 MutterSession::MutterSession()
 {
     if (startBus() && startWayland() && startRemoteDesktop())
-        started();
-}
-
-MutterSession::MutterSession(const XSession& x) : x_(&x)
-{
-    if (startBus() && startX11())
         started();
 }
 
@@ -100,29 +92,19 @@ bool MutterSession::startRemoteDesktop()
     return press({Shift}) && remote(QStringLiteral("NotifyPointerMotionAbsolute"), {stream_, 1023.0, 767.0});
 }
 
-bool MutterSession::startX11()
+WindowManager mutterOnX11()
 {
-    // mutter's own bus name comes once it holds the screen.
-    return startWindowManager(*x_, QStringLiteral("mutter"), {QStringLiteral("--x11"), QStringLiteral("--replace")},
-                              QStringLiteral("org.gnome.Mutter.DisplayConfig"));
+    return {QStringLiteral("mutter"), {QStringLiteral("--x11"), QStringLiteral("--replace")},
+            QStringLiteral("org.gnome.Mutter.DisplayConfig"), QStringLiteral("GNOME")};
 }
 
 void MutterSession::addTo(QProcessEnvironment& env) const
 {
-    if (x_) {
-        XDesktop::addTo(env, *x_);
-    } else {
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), Socket);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    }
-    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    addWayland(env, Socket, QStringLiteral("GNOME"));
 }
 
 QImage MutterSession::screenshot()
 {
-    if (x_)
-        return XDesktop::screenshot(*x_);
     // One frame of the monitor's stream, as PipeWire hands it to any client.
     const QString file = path(QStringLiteral("screen.png"));
     QFile::remove(file);
@@ -144,8 +126,6 @@ bool MutterSession::remote(const QString& method, const QVariantList& args)
 
 bool MutterSession::click(QPoint at)
 {
-    if (x_)
-        return XDesktop::click(*x_, at);
     return remote(QStringLiteral("NotifyPointerMotionAbsolute"), {stream_, double(at.x()), double(at.y())})
            && remote(QStringLiteral("NotifyPointerButton"), {LeftButton, true})
            && remote(QStringLiteral("NotifyPointerButton"), {LeftButton, false});
@@ -153,8 +133,6 @@ bool MutterSession::click(QPoint at)
 
 bool MutterSession::press(const QList<Key>& keys)
 {
-    if (x_)
-        return XDesktop::press(*x_, keys);
     bool taken = true;
     for (const Key& key : keys)
         taken = remote(QStringLiteral("NotifyKeyboardKeycode"), {key.code, true}) && taken;
@@ -163,11 +141,9 @@ bool MutterSession::press(const QList<Key>& keys)
     return taken;
 }
 
-std::optional<QRect> MutterSession::frameOf(const QString& title)
+std::optional<QRect> MutterSession::frameOf(const QString&)
 {
-    if (!x_)
-        return std::nullopt;
-    return XDesktop::frameOf(*x_, title);
+    return std::nullopt;
 }
 
 #include "mutter_session.moc"

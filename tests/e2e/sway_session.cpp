@@ -220,10 +220,7 @@ bool SwaySession::connectInput()
 
 void SwaySession::addTo(QProcessEnvironment& env) const
 {
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("sway"));
+    addWayland(env, socket_, QStringLiteral("sway"));
 }
 
 QImage SwaySession::screenshot()
@@ -267,9 +264,7 @@ bool SwaySession::press(const QList<Key>& keys)
 
 std::optional<QRect> SwaySession::frameOf(const QString& title)
 {
-    const ToolResult tree = runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("-s"), ipc_, QStringLiteral("-r"), QStringLiteral("-t"),
-                                                                 QStringLiteral("get_tree")},
-                                     environment(), 10s);
+    const ToolResult tree = swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")});
     const QJsonDocument json = QJsonDocument::fromJson(tree.output.toUtf8());
     if (tree.status != 0 || !json.isObject())
         return std::nullopt;
@@ -282,6 +277,11 @@ std::optional<QRect> SwaySession::frameOf(const QString& title)
 
 bool SwaySession::command(const QString& command)
 {
-    const ToolResult done = runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("-s"), ipc_, QStringLiteral("-r"), command}, environment(), 10s);
+    const ToolResult done = swaymsg({command});
     return done.status == 0 && done.output.contains(QStringLiteral("\"success\": true"));
+}
+
+ToolResult SwaySession::swaymsg(const QStringList& args)
+{
+    return runToEnd(QStringLiteral("swaymsg"), QStringList{QStringLiteral("-s"), ipc_, QStringLiteral("-r")} + args, environment(), 10s);
 }

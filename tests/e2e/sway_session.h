@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compositor_session.h"
+#include "tool_run.h"
 
 struct wl_display;
 struct zwlr_virtual_pointer_v1;
@@ -32,6 +33,8 @@ private:
     bool prepareFolder();
     // sway's own environment, its folders in place of the session's.
     QProcessEnvironment swayEnvironment() const;
+    // Runs swaymsg on this sway, its answer raw JSON.
+    ToolResult swaymsg(const QStringList& args);
     bool connectInput();
 
     QTemporaryDir own_;

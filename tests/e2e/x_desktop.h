@@ -4,16 +4,35 @@
 
 class XSession;
 
-// A player's eyes and hands at an X server's desktop, whichever window manager frames
-// its windows: import for screenshots, xdotool for the pointer and keys, xwininfo and
-// the frame's extents for a window's place.
-namespace XDesktop {
+// Which window manager a desktop runs on X11, and how it starts.
+struct WindowManager {
+    QString program;
+    QStringList args;
+    QString busName;  // its name on the session's bus, taken once it holds the screen
+    QString desktop;  // the desktop's name, as XDG_CURRENT_DESKTOP gives it
+};
 
-// The variables that put a Qt program on the X server.
-void addTo(QProcessEnvironment& env, const XSession& x);
-QImage screenshot(const XSession& x);
-bool click(const XSession& x, QPoint at);
-bool press(const XSession& x, const QList<Key>& keys);
-std::optional<QRect> frameOf(const XSession& x, const QString& title);
+// A desktop's window manager on a private X server for one test, seen and driven as a
+// player at that X server: import for screenshots, xdotool for the pointer and keys,
+// xwininfo and the frame's extents for a window's place.
+class XDesktopSession : public CompositorSession {
+public:
+    // Starts the window manager on the X server, which the test keeps for as long as
+    // this session, and waits until it holds the screen: its name on the session's bus,
+    // then the screen's check window.
+    XDesktopSession(const XSession& x, const WindowManager& manager);
 
-} // namespace XDesktop
+    QImage screenshot() override;
+    bool click(QPoint at) override;
+    bool press(const QList<Key>& keys) override;
+    std::optional<QRect> frameOf(const QString& title) override;
+
+protected:
+    void addTo(QProcessEnvironment& env) const override;
+
+private:
+    bool startWindowManager(const WindowManager& manager);
+
+    const XSession& x_;
+    QString desktop_;
+};
